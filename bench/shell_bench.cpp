@@ -1,0 +1,28 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "shell/buffers.h"
+#include "shell/display.h"
+#include "shell/tables.h"
+
+namespace {
+
+void BM_ClearFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    shell::ClearFrame();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ClearFrame);
+
+void BM_CopyFrameTo32(benchmark::State& state) {
+  std::vector<uint8_t> surface(1280 * 200);
+  for (auto _ : state) {
+    shell::CopyFrameTo32(shell::FrameBuffer, surface.data(), 1280);
+    benchmark::DoNotOptimize(surface.data());
+  }
+}
+BENCHMARK(BM_CopyFrameTo32);
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The display seam: everything between the 320x200 picture and the desktop.
+//
+// The engine never includes an OS header; it talks to a window system only
+// through a DisplayBackend. The build provides NativeDisplay() (SDL2 on Linux,
+// Win32/DirectDraw on Windows); NullDisplay() has no window and a virtual
+// clock, for tests, headless runs and capture.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+struct ScreenRect {
+  int32_t left, top, right, bottom;
+  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+// Answers of the start-up question, as the platform's message box gives them.
+constexpr int kAnswerYes = 6;
+constexpr int kAnswerNo = 7;
+
+// Virtual-key codes as the window system reports them: Escape is 27, letters
+// are their upper-case codes 65..90; anything else is passed as it comes.
+constexpr uint32_t kKeyEscape = 27;
+
+enum class DisplayEventKind : uint8_t {
+  KeyDown,           // key = virtual-key code
+  Moved,             // the window moved; client = its client area on the screen
+  Resized,           // the client area changed size
+  Close,             // the user asked the window to close
+  Destroyed,         // the window is gone
+  ToggleFullScreen,  // Alt+Enter
+  Screenshot,        // F12
+};
+
+struct DisplayEvent {
+  DisplayEventKind kind;
+  uint32_t key;
+  ScreenRect client;
+};
+
+using DisplayEventHandler = void (*)(const DisplayEvent&);
+
+struct DisplaySettings {
+  bool vsync = true;
+};
+
+struct DisplayBackend {
+  const char* name;
+  // Starts the window system; false with a reason when there is no display.
+  bool (*Start)(char* why, int whySize);
+  // Asks the Yes/No question; returns kAnswerYes or kAnswerNo.
+  int (*Ask)(const char* text, const char* caption);
+  void (*ScreenSize)(int32_t* width, int32_t* height);
+  // Opens the window with its client area at clientRect (windowed) or over
+  // the whole screen (full screen). False with a reason when it fails.
+  bool (*Open)(bool fullScreen, const ScreenRect& clientRect, const char* title, const DisplaySettings& settings,
+               char* why, int whySize);
+  // The client area in screen coordinates.
+  ScreenRect (*ClientRect)();
+  // Takes at most one pending message and passes what it means to the
+  // handler (one message may mean more than one event, as closing does).
+  void (*TakeMessage)(DisplayEventHandler handler);
+  // Shows a 320x200 picture (3 bytes per pixel, blue, green, red) stretched
+  // into dest, given in screen coordinates; the rest of the client area black.
+  void (*Present)(const uint8_t* picture, const ScreenRect& dest);
+  // Milliseconds since an arbitrary start, wrapping modulo 2^32.
+  uint32_t (*Milliseconds)();
+  // Switches between windowed and full screen; the window keeps its place.
+  void (*SetFullScreen)(bool fullScreen);
+  void (*Shutdown)();
+};
+
+const DisplayBackend& NativeDisplay();
+const DisplayBackend& NullDisplay();
+
+// The null display's virtual clock: presented frame n reads n x numerator /
+// denominator ms (1000 / fps for a frame rate, 5 / 1 for the tick rate).
+void NullDisplaySetStep(uint32_t numerator, uint32_t denominator);
+// Called with each presented picture (for capture and tests); null to stop.
+void NullDisplaySetFrameHook(void (*hook)(const uint8_t* picture, void* user), void* user);
+// Queues an event that the next TakeMessage delivers (tests).
+void NullDisplayQueueEvent(const DisplayEvent& event);
+// Frames presented since Start.
+uint64_t NullDisplayFrames();
+
+}  // namespace platform

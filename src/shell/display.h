@@ -1,0 +1,50 @@
+// Window, presentation, input and the frame clock, on top of the display seam.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/display.h"
+
+namespace shell {
+
+constexpr const char* kWindowTitle = ".hollowmoor. by mosskind!";
+constexpr const char* kStartQuestion = "fullscreen?";
+
+struct DisplayState {
+  int FullScreenAnswer;               // kAnswerYes or kAnswerNo
+  platform::ScreenRect WindowRect;    // requested window area
+  platform::ScreenRect PresentRect;   // where each frame is stretched to
+  int QuitRequested;                  // set by Escape or closing; never reset
+  uint8_t LastLetterKey;              // 'a'..'z' of the last letter key, 0 when none is pending
+};
+
+extern DisplayState Display;
+
+// 0 asks the start-up question; kAnswerYes or kAnswerNo skip it.
+struct DisplayOptions {
+  int answer = 0;
+  platform::DisplaySettings settings;
+};
+
+// Asks the question, opens the window and starts the clock. False (with the
+// reason in why) when the window system cannot be used.
+bool SetUpDisplay(const platform::DisplayBackend& backend, const DisplayOptions& options, char* why, int whySize);
+// Takes at most one window message, shows FrameBuffer, advances DemoClock.
+void PresentFrame();
+void ShutDownDisplay();
+
+// The pure parts, reachable without a window.
+// Full screen: the whole screen narrowed to 320:200 with black bars.
+platform::ScreenRect FullScreenPresentRect(int32_t screenWidth, int32_t screenHeight);
+// Windowed: a 320x200 client area centred on the screen.
+platform::ScreenRect CentredClientRect(int32_t screenWidth, int32_t screenHeight);
+// What the window procedure does with one event.
+void HandleDisplayEvent(const platform::DisplayEvent& event);
+// Writes the 24-bit picture as 32-bit words (blue, green, red in the low three
+// bytes, the fourth 0xFF), skipping pitch - 1280 bytes after each row.
+void CopyFrameTo32(const uint8_t* picture, uint8_t* dest, int32_t pitch);
+
+// Called on F12 with the current picture (set by the app; null ignores it).
+void SetScreenshotHandler(void (*handler)(const uint8_t* picture, const platform::ScreenRect& present));
+
+}  // namespace shell

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "shell/buffers.h"
+#include "shell/clock.h"
+#include "shell/display.h"
+
+namespace {
+
+using platform::DisplayEvent;
+using platform::DisplayEventKind;
+using platform::ScreenRect;
+using namespace shell;
+
+TEST(PresentRectTest, FullScreenKeepsTheShape) {
+  struct Case {
+    int32_t w, h;
+    ScreenRect expected;
+  };
+  const Case cases[] = {
+      {1920, 1080, {96, 0, 1824, 1080}},  // bars left and right
+      {1280, 1024, {0, 112, 1280, 912}},  // bars above and below
+      {1280, 800, {0, 0, 1280, 800}},     // exact shape: no bars
+      {320, 200, {0, 0, 320, 200}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FullScreenPresentRect(c.w, c.h), c.expected) << c.w << "x" << c.h;
+}
+
+TEST(PresentRectTest, WindowedClientAreaIsCentred) {
+  EXPECT_EQ(CentredClientRect(1920, 1080), (ScreenRect{800, 440, 1120, 640}));
+  // Arithmetic shift: a screen narrower than the window puts it off the edge.
+  EXPECT_EQ(CentredClientRect(300, 100).left, -10);
+}
+
+TEST(ClockTest, TicksAreWhole5MsStepsAndExactly5Waits) {
+  DemoClock = {};
+  AdvanceDemoClock(12);  // 12 ms from remainder 0: two ticks, 2 left
+  EXPECT_EQ(DemoClock.ShowTicks, 2u);
+  EXPECT_EQ(DemoClock.TickRemainder, 2u);
+  DemoClock = {};
+  AdvanceDemoClock(5);  // exactly 5 ms: no tick yet
+  EXPECT_EQ(DemoClock.ShowTicks, 0u);
+  EXPECT_EQ(DemoClock.TickRemainder, 5u);
+  AdvanceDemoClock(6);  // one more ms: one tick, 1 left
+  EXPECT_EQ(DemoClock.ShowTicks, 1u);
+  EXPECT_EQ(DemoClock.SceneTicks, 1u);
+  EXPECT_EQ(DemoClock.StepTicks, 1u);
+  EXPECT_EQ(DemoClock.TickRemainder, 1u);
+  EXPECT_EQ(DemoClock.EffectMs, 6u);
+  EXPECT_EQ(DemoClock.SceneMs, 6u);
+}
+
+TEST(ClockTest, LongFramesAndWrappingTime) {
+  DemoClock = {};
+  DemoClock.LastTickCount = 0xFFFFFFF0u;
+  AdvanceDemoClock(0x10);  // 32 ms across the wrap
+  EXPECT_EQ(DemoClock.ShowTicks, 6u);
+  EXPECT_EQ(DemoClock.TickRemainder, 2u);
+  DemoClock = {};
+  AdvanceDemoClock(600000);  // ten minutes in one frame
+  EXPECT_EQ(DemoClock.ShowTicks, 119999u);
+  EXPECT_EQ(DemoClock.TickRemainder, 5u);
+}
+
+class EventTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Display = {};
+    Display.FullScreenAnswer = platform::kAnswerNo;
+  }
+  static void Key(uint32_t code) { HandleDisplayEvent({DisplayEventKind::KeyDown, code, {}}); }
+};
+
+TEST_F(EventTest, LettersAreStoredLowerCaseOthersIgnored) {
+  Key('H');
+  EXPECT_EQ(Display.LastLetterKey, 'h');
+  Key('Z');
+  EXPECT_EQ(Display.LastLetterKey, 'z');
+  for (uint32_t ignored : {uint32_t{'5'}, uint32_t{'h'}, uint32_t{0x70}, uint32_t{0x141}, uint32_t{13}}) {
+    Key(ignored);
+    EXPECT_EQ(Display.LastLetterKey, 'z') << ignored;
+  }
+  EXPECT_EQ(Display.QuitRequested, 0);
+}
+
+TEST_F(EventTest, EscapeCloseAndDestroyQuit) {
+  for (DisplayEvent e : {DisplayEvent{DisplayEventKind::KeyDown, 27, {}}, DisplayEvent{DisplayEventKind::Close, 0, {}},
+                         DisplayEvent{DisplayEventKind::Destroyed, 0, {}}}) {
+    Display.QuitRequested = 0;
+    HandleDisplayEvent(e);
+    EXPECT_EQ(Display.QuitRequested, 1);
+  }
+  // An Escape code that does not fit in a byte is not Escape.
+  Display.QuitRequested = 0;
+  Key(0x100 + 27);
+  EXPECT_EQ(Display.QuitRequested, 0);
+}
+
+TEST_F(EventTest, MovesResizeThePictureOnlyWhenWindowed) {
+  const ScreenRect client{10, 20, 650, 420};
+  HandleDisplayEvent({DisplayEventKind::Resized, 0, client});
+  EXPECT_EQ(Display.PresentRect, client);
+  Display.FullScreenAnswer = platform::kAnswerYes;
+  HandleDisplayEvent({DisplayEventKind::Moved, 0, ScreenRect{0, 0, 1, 1}});
+  EXPECT_EQ(Display.PresentRect, client);
+}
+
+TEST(RowCopyTest, WritesBlueGreenRedWordsAndSkipsThePitch) {
+  for (int i = 0; i < kFrameBytes; ++i) FrameBuffer[i] = static_cast<uint8_t>(i % 251);
+  const int pitch = 1280 + 64;
+  std::vector<uint8_t> surface(static_cast<size_t>(pitch) * 200, 0xCC);
+  CopyFrameTo32(FrameBuffer, surface.data(), pitch);
+  for (int y : {0, 1, 199})
+    for (int x : {0, 1, 319}) {
+      const uint8_t* out = &surface[y * pitch + x * 4];
+      const uint8_t* in = &FrameBuffer[y * kRowBytes + x * 3];
+      EXPECT_EQ(out[0], in[0]);
+      EXPECT_EQ(out[1], in[1]);
+      EXPECT_EQ(out[2], in[2]);
+    }
+  EXPECT_EQ(surface[1280], 0xCC);  // the skipped tail of row 0 is untouched
+}
+
+TEST(NullDisplayTest, PresentTakesOneMessagePerFrameAndAdvancesTheVirtualClock) {
+  const auto& null = platform::NullDisplay();
+  platform::NullDisplaySetStep(1000, 60);
+  DisplayOptions options;
+  options.answer = platform::kAnswerNo;
+  char why[64];
+  Display = {};
+  DemoClock = {};
+  ASSERT_TRUE(SetUpDisplay(null, options, why, sizeof why));
+  platform::NullDisplayQueueEvent({DisplayEventKind::KeyDown, 'A', {}});
+  platform::NullDisplayQueueEvent({DisplayEventKind::KeyDown, 27, {}});
+  PresentFrame();
+  EXPECT_EQ(Display.LastLetterKey, 'a');
+  EXPECT_EQ(Display.QuitRequested, 0);  // the second message waits a frame
+  PresentFrame();
+  EXPECT_EQ(Display.QuitRequested, 1);
+  for (int i = 0; i < 58; ++i) PresentFrame();
+  EXPECT_EQ(DemoClock.ShowTicks, 199u);  // 1000 ms: the last 5 ms wait
+  ShutDownDisplay();
+}
+
+}  // namespace
