@@ -25,6 +25,16 @@ bool Start(char* why, int size) {
     Reason(why, size, "no display available");
     return false;
   }
+  // Without a window system SDL falls back to drivers that draw nowhere; the
+  // show would then run unseen. Only a driver the user asked for by name is
+  // taken as it is.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    std::snprintf(why, static_cast<size_t>(size), "no display available (is DISPLAY or WAYLAND_DISPLAY set?)");
+    return false;
+  }
   // Only keys, closing and window changes mean anything to the show; other
   // events never enter the queue, so one message per frame keeps up.
   for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_KEYUP,
