@@ -53,7 +53,10 @@ std::string FolderShown(const std::string& dataDir) {
   std::error_code ec;
   const std::filesystem::path p = std::filesystem::absolute(dataDir.empty() ? "." : dataDir, ec);
   if (ec) return dataDir.empty() ? "." : dataDir;
-  return p.lexically_normal().string();
+  std::string shown = p.lexically_normal().string();
+  // "dir/." normalises to "dir/": name the folder without the separator.
+  while (shown.size() > 1 && (shown.back() == '/' || shown.back() == '\\')) shown.pop_back();
+  return shown;
 }
 
 int CheckData(const std::string& folder, std::FILE* out) {
