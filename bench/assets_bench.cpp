@@ -51,7 +51,8 @@ void BM_ValidatePack(benchmark::State& state) {
       shell::StoreU16(o + 4, static_cast<uint16_t>((e.size - 6) / 6));
     } else if (e.slot == assets::Slot::PolygonMesh) {
       // As many vertices as fit, then faces over vertices 8..10 in the rest.
-      const uint32_t nv = (e.size + 16) / 9 - 2;
+      // 3muszer.wob is drawn with the mapping of an 83-point object.
+      const uint32_t nv = e.id == assets::Entry::Muszer3 ? 83 : (e.size + 16) / 9 - 2;
       const uint32_t nf = (e.size + 16 - 9 * nv) / 6;
       o[0] = '0';
       shell::StoreU16(o + 4, static_cast<uint16_t>(nv));
