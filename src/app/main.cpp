@@ -2,8 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "app/check_data.h"
 #include "app/options.h"
 #include "app/test_picture.h"
+#include "assets/load_failure.h"
+#include "assets/pack.h"
 #include "platform/display.h"
 #include "shell/clock.h"
 #include "shell/display.h"
@@ -28,6 +31,8 @@ int main(int argc, char** argv) {
     case app::Mode::Version:
       std::printf("hollowmoor %s\n", HOLLOWMOOR_VERSION);
       return 0;
+    case app::Mode::CheckData:
+      return app::CheckData(options.dataDir, stdout);
     default:
       break;
   }
@@ -44,6 +49,15 @@ int main(int argc, char** argv) {
   if (!shell::SetUpDisplay(backend, display, why, sizeof why)) {
     std::fprintf(stderr, "hollowmoor: %s\n", why);
     return 1;
+  }
+  // The show cannot run without its data: a missing or damaged pack is
+  // shown in the picture and on stderr, and the program ends there. With no
+  // window there is no viewer to wait for.
+  const assets::PackResult pack = assets::LoadPack(options.dataDir.c_str());
+  if (pack.status != assets::PackStatus::Loaded) {
+    const int status = assets::ShowLoadFailure(pack, app::FolderShown(options.dataDir).c_str(), stderr, !headless);
+    shell::ShutDownDisplay();
+    return status;
   }
   if (headless) {
     // Until the scenes exist: ten seconds of the test picture.

@@ -79,4 +79,67 @@ void MapDiagonal(uint8_t* out) {
   }
 }
 
+MeshCheck CheckMeshObject(const uint8_t* object, uint32_t blockBytes) {
+  MeshCheck c{};
+  auto fail = [&c](MeshFault f) {
+    c.fault = f;
+    return c;
+  };
+  if (blockBytes < 6) return fail(MeshFault::HeaderPastEnd);
+  c.point = object[0] == kPointObjectTag;
+  c.vertices = LoadU16(object + 4);
+  if (c.vertices > kMaxVertices) return fail(MeshFault::TooManyVertices);
+  // Every size below is at most 8 + 6 x 65535 x 2 + 3 x 2048: no 32-bit overflow.
+  const uint32_t vertexEnd = 6 + kVertexBytes * c.vertices;
+  if (vertexEnd > blockBytes) return fail(MeshFault::VerticesPastEnd);
+  if (c.point) {
+    c.bytes = vertexEnd;
+    return c;
+  }
+  if (c.vertices < kBoxCorners) return fail(MeshFault::TooFewVertices);
+  if (vertexEnd + 2 > blockBytes) return fail(MeshFault::FacesPastEnd);
+  c.faces = LoadU16(object + vertexEnd);
+  const uint32_t faceStart = vertexEnd + 2;
+  const uint32_t normalStart = faceStart + kFaceBytes * c.faces;
+  if (normalStart > blockBytes) return fail(MeshFault::FacesPastEnd);
+  const uint32_t end = normalStart + kNormalBytes * (c.vertices - kBoxCorners);
+  if (end > blockBytes) return fail(MeshFault::NormalsPastEnd);
+  c.bytes = end;
+  for (uint32_t f = 0; f < c.faces; ++f) {
+    for (uint32_t k = 0; k < 3; ++k) {
+      const uint32_t v = LoadU16(object + faceStart + kFaceBytes * f + 2 * k);
+      if (v >= c.vertices) {
+        c.index = f;
+        c.value = v;
+        return fail(MeshFault::FaceIndex);
+      }
+    }
+  }
+  const int8_t* n = reinterpret_cast<const int8_t*>(object + normalStart);
+  for (uint32_t v = kBoxCorners; v < c.vertices; ++v, n += kNormalBytes) {
+    const uint32_t length2 = static_cast<uint32_t>(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (length2 > 127u * 127u) {
+      c.index = v;
+      c.value = length2;
+      return fail(MeshFault::NormalTooLong);
+    }
+  }
+  return c;
+}
+
+const char* MeshFaultText(MeshFault fault) {
+  switch (fault) {
+    case MeshFault::None: return "sound";
+    case MeshFault::HeaderPastEnd: return "too short to hold a vertex count";
+    case MeshFault::TooManyVertices: return "more than 2048 vertices";
+    case MeshFault::TooFewVertices: return "a polygon object with fewer than the 8 box corners";
+    case MeshFault::VerticesPastEnd: return "vertex records run past the end of the entry";
+    case MeshFault::FacesPastEnd: return "face records run past the end of the entry";
+    case MeshFault::NormalsPastEnd: return "normal block runs past the end of the entry";
+    case MeshFault::FaceIndex: return "a face uses a vertex index at or above the vertex count";
+    case MeshFault::NormalTooLong: return "a normal is longer than 127";
+  }
+  return "unknown fault";
+}
+
 }  // namespace geometry

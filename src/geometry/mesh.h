@@ -42,6 +42,35 @@ void MapPlanar(int kind, uint8_t* out);
 // u = (X + Y) / 2, v = (X + Z) / 2 in 16-bit arithmetic.
 void MapDiagonal(uint8_t* out);
 
+// What CheckMeshObject found wrong with an object, if anything. Each of these
+// would let the transforms or rasterizers read or write outside their arrays.
+enum class MeshFault : uint8_t {
+  None,
+  HeaderPastEnd,     // fewer than 6 bytes: no vertex count
+  TooManyVertices,   // NV above kMaxVertices
+  TooFewVertices,    // a PolygonObject without its eight box corners
+  VerticesPastEnd,   // vertex records run past the end of the block
+  FacesPastEnd,      // face count or face records run past the end
+  NormalsPastEnd,    // the normal block runs past the end
+  FaceIndex,         // a face corner at or above NV
+  NormalTooLong,     // a normal longer than 127, which could rotate out of -128..127
+};
+
+struct MeshCheck {
+  MeshFault fault;
+  bool point;         // a PointObject (tag '1')
+  uint32_t vertices;  // NV (as read, even when faulty)
+  uint32_t faces;     // NF of a PolygonObject whose face count lies inside the block
+  uint32_t bytes;     // the object's own size when it is sound (the block may be longer)
+  uint32_t index;     // FaceIndex: the face; NormalTooLong: the vertex
+  uint32_t value;     // FaceIndex: the corner's vertex index; NormalTooLong: squared length
+};
+
+// Checks one object stored in a block of blockBytes bytes, reading nothing
+// outside the block. Stops at the first fault.
+MeshCheck CheckMeshObject(const uint8_t* object, uint32_t blockBytes);
+const char* MeshFaultText(MeshFault fault);
+
 // The two particle meshes built into the program: PointObjects "1wob" of 400
 // and 250 vertices, all zero at start, no box corners.
 constexpr uint32_t kParticlesA = 400;

@@ -51,6 +51,7 @@ void HandleDisplayEvent(const platform::DisplayEvent& e) {
   using K = platform::DisplayEventKind;
   switch (e.kind) {
     case K::KeyDown:
+      ++Display.KeyPresses;
       if (e.key > 255) break;
       if (e.key == platform::kKeyEscape) Display.QuitRequested = 1;
       if (e.key >= 'A' && e.key <= 'Z') Display.LastLetterKey = static_cast<uint8_t>(e.key + 32);

@@ -16,6 +16,7 @@ struct DisplayState {
   platform::ScreenRect PresentRect;   // where each frame is stretched to
   int QuitRequested;                  // set by Escape or closing; never reset
   uint8_t LastLetterKey;              // 'a'..'z' of the last letter key, 0 when none is pending
+  uint32_t KeyPresses;                // every key-down so far, any key (wraps); for "press a key" waits
 };
 
 extern DisplayState Display;

@@ -95,6 +95,15 @@ TEST_F(EventTest, EscapeCloseAndDestroyQuit) {
   EXPECT_EQ(Display.QuitRequested, 0);
 }
 
+TEST_F(EventTest, EveryKeyDownIsCountedOtherEventsAreNot) {
+  // Letters, digits, Escape and keys whose code does not fit in a byte all count.
+  for (uint32_t code : {uint32_t{'A'}, uint32_t{'5'}, uint32_t{27}, uint32_t{0x141}}) Key(code);
+  EXPECT_EQ(Display.KeyPresses, 4u);
+  HandleDisplayEvent({DisplayEventKind::Resized, 0, ScreenRect{0, 0, 320, 200}});
+  HandleDisplayEvent({DisplayEventKind::Close, 0, {}});
+  EXPECT_EQ(Display.KeyPresses, 4u);
+}
+
 TEST_F(EventTest, MovesResizeThePictureOnlyWhenWindowed) {
   const ScreenRect client{10, 20, 650, 420};
   HandleDisplayEvent({DisplayEventKind::Resized, 0, client});

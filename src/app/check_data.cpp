@@ -1,0 +1,112 @@
+#include "app/check_data.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "assets/load_failure.h"
+#include "assets/pack.h"
+#include "assets/pack_check.h"
+
+namespace app {
+namespace {
+
+// Size of a readable file, or -1.
+long long ReadableSize(const char* path) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) return -1;
+  long long size = -1;
+  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
+  // A folder opens on some systems but reads nothing.
+  if (size >= 0 && std::fseek(f, 0, SEEK_SET) == 0 && size > 0 && std::fgetc(f) == EOF) size = -1;
+  std::fclose(f);
+  return size;
+}
+
+int CheckMusic(const std::string& folder, std::FILE* out) {
+  char path[4096];
+  if (!assets::JoinPath(folder.c_str(), assets::kMusicFileName, path, sizeof path)) {
+    std::fprintf(out, "problem: %s: the folder name is too long\n", assets::kMusicFileName);
+    return 1;
+  }
+  const long long size = ReadableSize(path);
+  if (size < 0) {
+    std::fprintf(out, "problem: %s: cannot be read\n", assets::kMusicFileName);
+    return 1;
+  }
+  if (size == 0) {
+    std::fprintf(out, "problem: %s: empty\n", assets::kMusicFileName);
+    return 1;
+  }
+  if (size > assets::kMusicBytes) {
+    std::fprintf(out, "problem: %s: %lld bytes, longer than the %u-byte module buffer (the rest would be cut off)\n",
+                 assets::kMusicFileName, size, assets::kMusicBytes);
+    return 1;
+  }
+  std::fprintf(out, "%s: %lld bytes, fits the %u-byte module buffer (its content is left to the music loader)\n",
+               assets::kMusicFileName, size, assets::kMusicBytes);
+  return 0;
+}
+
+}  // namespace
+
+std::string FolderShown(const std::string& dataDir) {
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(dataDir.empty() ? "." : dataDir, ec);
+  if (ec) return dataDir.empty() ? "." : dataDir;
+  std::string shown = p.lexically_normal().string();
+  // "dir/." normalises to "dir/": name the folder without the separator.
+  while (shown.size() > 1 && (shown.back() == '/' || shown.back() == '\\')) shown.pop_back();
+  return shown;
+}
+
+int CheckData(const std::string& folder, std::FILE* out) {
+  using namespace assets;
+  const std::string shown = FolderShown(folder);
+  std::fprintf(out, "checking the data files in %s\n", shown.c_str());
+  uint32_t problems = 0;
+
+  char path[4096];
+  PackResult read{PackStatus::NotFound, -1, 0, {}};
+  if (JoinPath(folder.c_str(), kPackFileName, path, sizeof path)) read = ReadPack(PackDirectory.data(), path);
+  if (read.status != PackStatus::Loaded) {
+    char line[512];
+    DescribeLoadFailure(read, shown.c_str(), line, sizeof line);
+    std::fprintf(out, "problem: %s\n", line);
+    ++problems;
+  } else {
+    // Every problem, not just the first one the show would stop at.
+    static PackProblem found[2 * kEntryCount];
+    const uint32_t count = ValidatePack(found, 2 * kEntryCount);
+    for (uint32_t i = 0; i < count && i < 2 * kEntryCount; ++i) {
+      char line[512];
+      DescribeProblem(found[i], line, sizeof line);
+      std::fprintf(out, "problem: %s\n", line);
+    }
+    problems += count;
+    uint32_t meshes = 0;
+    uint64_t vertices = 0, faces = 0;
+    for (uint32_t i = 0; i < kEntryCount; ++i) {
+      const EntryInfo& e = kEntries[i];
+      if (e.slot != Slot::PolygonMesh && e.slot != Slot::PointMesh) continue;
+      const geometry::MeshCheck c = geometry::CheckMeshObject(PackDirectory[i].slot, e.size);
+      ++meshes;
+      vertices += c.vertices;
+      faces += c.faces;
+      std::fprintf(out, "  mesh %3u %-22s %-7s %5u vertices %5u faces%s\n", i + 1, e.name,
+                   c.point ? "points" : "polygon", c.vertices, c.faces,
+                   c.fault == geometry::MeshFault::None ? "" : "  (unsound)");
+    }
+    std::fprintf(out, "%s: %u entries, %u meshes with %llu vertices and %llu faces, %u bytes\n", kPackFileName,
+                 kEntryCount, meshes, static_cast<unsigned long long>(vertices),
+                 static_cast<unsigned long long>(faces), kPackBytes);
+  }
+  problems += static_cast<uint32_t>(CheckMusic(folder, out));
+  if (problems == 0)
+    std::fprintf(out, "sound: the show can run from these files\n");
+  else
+    std::fprintf(out, "%u problem%s: the show cannot run from these files as they are\n", problems,
+                 problems == 1 ? "" : "s");
+  return problems == 0 ? 0 : 1;
+}
+
+}  // namespace app

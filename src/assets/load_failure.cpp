@@ -1,0 +1,89 @@
+#include "assets/load_failure.h"
+
+#include <cstring>
+
+#include "assets/message.h"
+#include "assets/pack_check.h"
+#include "shell/buffers.h"
+#include "shell/display.h"
+
+namespace assets {
+namespace {
+
+LoadFailureMessage Centred(const char* chars) {
+  LoadFailureMessage m{};
+  const size_t length = std::strlen(chars);
+  m.text[0] = static_cast<uint8_t>(length);
+  std::memcpy(m.text + 1, chars, length);
+  m.x = (shell::kWidth - kGlyphWidth * static_cast<int>(length)) / 2;
+  m.y = kFileNotFoundY;
+  return m;
+}
+
+}  // namespace
+
+LoadFailureMessage MessageFor(const PackResult& result) {
+  switch (result.status) {
+    case PackStatus::NotFound: {
+      LoadFailureMessage m{};
+      std::memcpy(m.text, kFileNotFound, sizeof kFileNotFound);
+      m.x = kFileNotFoundX;
+      m.y = kFileNotFoundY;
+      return m;
+    }
+    case PackStatus::TooShort: return Centred("file too short@");
+    case PackStatus::TooLong: return Centred("file too long@");
+    default: {
+      char text[32];
+      std::snprintf(text, sizeof text, "bad entry %d@", result.entry + 1);
+      return Centred(text);
+    }
+  }
+}
+
+void DescribeLoadFailure(const PackResult& r, const char* folderShown, char* out, uint32_t outSize) {
+  const char* folder = folderShown && *folderShown ? folderShown : ".";
+  const int32_t last = static_cast<int32_t>(kEntryCount) - 1;
+  switch (r.status) {
+    case PackStatus::Loaded:
+      std::snprintf(out, outSize, "%s in %s is sound", kPackFileName, folder);
+      break;
+    case PackStatus::NotFound:
+      std::snprintf(out, outSize, "file not found: %s in folder %s", kPackFileName, folder);
+      break;
+    case PackStatus::TooShort:
+      std::snprintf(out, outSize, "%s in folder %s ends inside entry %d \"%s\" after %llu bytes (a pack is %u)",
+                    kPackFileName, folder, r.entry + 1, kEntries[r.entry].name,
+                    static_cast<unsigned long long>(r.bytes), kPackBytes);
+      break;
+    case PackStatus::TooLong:
+      std::snprintf(out, outSize, "%s in folder %s goes on after entry %d \"%s\" (a pack is %u bytes)",
+                    kPackFileName, folder, last + 1, kEntries[last].name, kPackBytes);
+      break;
+    case PackStatus::Unsound: {
+      char what[256];
+      DescribeProblem(r.problem, what, sizeof what);
+      std::snprintf(out, outSize, "%s in folder %s: %s", kPackFileName, folder, what);
+      break;
+    }
+  }
+}
+
+int ShowLoadFailure(const PackResult& result, const char* folderShown, std::FILE* err, bool wait) {
+  const LoadFailureMessage m = MessageFor(result);
+  DrawMessage(m.text, m.x, m.y);
+  shell::PresentFrame();
+  char line[512];
+  DescribeLoadFailure(result, folderShown, line, sizeof line);
+  std::fprintf(err, "hollowmoor: %s\n", line);
+  std::fflush(err);
+  if (wait) {
+    // The picture is not drawn again, only shown again, so that the window
+    // keeps it while the messages that end the wait come in.
+    const uint32_t presses = shell::Display.KeyPresses;
+    while (!shell::Display.QuitRequested && shell::Display.KeyPresses == presses) shell::PresentFrame();
+  }
+  return kLoadFailureStatus;
+}
+
+}  // namespace assets

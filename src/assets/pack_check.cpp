@@ -1,0 +1,126 @@
+#include "assets/pack_check.h"
+
+#include <cstdio>
+
+namespace assets {
+namespace {
+
+bool IsMesh(const EntryInfo& e) { return e.slot == Slot::PolygonMesh || e.slot == Slot::PointMesh; }
+
+bool IsSprite(Entry e) {
+  for (Entry s : kSpritePoints)
+    if (s == e) return true;
+  return false;
+}
+
+struct Collector {
+  PackProblem* out;
+  uint32_t capacity;
+  uint32_t count = 0;
+  void Add(const PackProblem& p) {
+    if (count < capacity) out[count] = p;
+    ++count;
+  }
+};
+
+}  // namespace
+
+uint32_t ValidatePack(PackProblem* problems, uint32_t capacity) {
+  Collector found{problems, capacity};
+  geometry::MeshCheck checks[kEntryCount] = {};
+  bool sound[kEntryCount] = {};
+  for (uint32_t i = 0; i < kEntryCount; ++i) {
+    const EntryInfo& e = kEntries[i];
+    if (!IsMesh(e)) continue;
+    const geometry::MeshCheck c = geometry::CheckMeshObject(PackDirectory[i].slot, e.size);
+    checks[i] = c;
+    PackFault fault = PackFault::None;
+    if (c.fault != geometry::MeshFault::None) {
+      fault = PackFault::Mesh;
+    } else if (e.slot == Slot::PolygonMesh && c.point) {
+      fault = PackFault::NotPolygon;
+    } else if (e.slot == Slot::PointMesh && !c.point) {
+      fault = PackFault::NotPoints;
+    } else if (IsSprite(e.id) && c.vertices < geometry::kBoxCorners) {
+      fault = PackFault::TooFewPoints;
+    }
+    sound[i] = fault == PackFault::None;
+    if (!sound[i]) found.Add({static_cast<int32_t>(i), fault, c, -1, 0, 0});
+  }
+  // The needs of several entries together, checked only between entries
+  // that are sound on their own.
+  for (const MappingShare& m : kMappingShares) {
+    const auto o = static_cast<uint32_t>(m.object), s = static_cast<uint32_t>(m.source);
+    if (sound[o] && sound[s] && checks[o].vertices > checks[s].vertices)
+      found.Add({static_cast<int32_t>(o), PackFault::MappingTooShort, checks[o], static_cast<int32_t>(s),
+                  checks[s].vertices, checks[s].faces});
+  }
+  for (const auto& part : kMorphShapes) {
+    const auto first = static_cast<uint32_t>(part[0]);
+    for (int k = 1; k < 5; ++k) {
+      const auto shape = static_cast<uint32_t>(part[k]);
+      if (!sound[first] || !sound[shape]) continue;
+      if (checks[shape].vertices != checks[first].vertices || checks[shape].faces != checks[first].faces)
+        found.Add({static_cast<int32_t>(shape), PackFault::ShapeDiffers, checks[shape], static_cast<int32_t>(first),
+                  checks[first].vertices, checks[first].faces});
+    }
+  }
+  return found.count;
+}
+
+void DescribeProblem(const PackProblem& p, char* out, uint32_t outSize) {
+  if (p.entry < 0 || p.entry >= static_cast<int32_t>(kEntryCount)) {
+    std::snprintf(out, outSize, "no problem");
+    return;
+  }
+  const EntryInfo& e = kEntries[p.entry];
+  const int n = std::snprintf(out, outSize, "entry %d \"%s\": ", p.entry + 1, e.name);
+  if (n < 0 || static_cast<uint32_t>(n) >= outSize) return;
+  char* rest = out + n;
+  const uint32_t left = outSize - static_cast<uint32_t>(n);
+  const geometry::MeshCheck& c = p.mesh;
+  const char* otherName = p.other >= 0 ? kEntries[p.other].name : "";
+  switch (p.fault) {
+    case PackFault::None:
+      std::snprintf(rest, left, "sound");
+      break;
+    case PackFault::Mesh:
+      switch (c.fault) {
+        case geometry::MeshFault::FaceIndex:
+          std::snprintf(rest, left, "%s (face %u uses vertex %u of %u)", geometry::MeshFaultText(c.fault), c.index,
+                        c.value, c.vertices);
+          break;
+        case geometry::MeshFault::NormalTooLong:
+          std::snprintf(rest, left, "%s (vertex %u, squared length %u)", geometry::MeshFaultText(c.fault), c.index,
+                        c.value);
+          break;
+        case geometry::MeshFault::HeaderPastEnd:
+          std::snprintf(rest, left, "%s", geometry::MeshFaultText(c.fault));
+          break;
+        default:
+          std::snprintf(rest, left, "%s (%u vertices, %u faces, %u bytes)", geometry::MeshFaultText(c.fault),
+                        c.vertices, c.faces, e.size);
+          break;
+      }
+      break;
+    case PackFault::NotPolygon:
+      std::snprintf(rest, left, "a point object where a polygon object is drawn");
+      break;
+    case PackFault::NotPoints:
+      std::snprintf(rest, left, "a polygon object where a point object is expected");
+      break;
+    case PackFault::TooFewPoints:
+      std::snprintf(rest, left, "%u points; sprite points begin with 8 box corners", c.vertices);
+      break;
+    case PackFault::MappingTooShort:
+      std::snprintf(rest, left, "%u vertices, more than the %u of \"%s\" whose mapping array it is drawn with",
+                    c.vertices, p.otherVertices, otherName);
+      break;
+    case PackFault::ShapeDiffers:
+      std::snprintf(rest, left, "%u vertices and %u faces, but shape 0 \"%s\" has %u and %u (morph shapes must match)",
+                    c.vertices, c.faces, otherName, p.otherVertices, p.otherFaces);
+      break;
+  }
+}
+
+}  // namespace assets

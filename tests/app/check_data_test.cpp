@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/check_data.h"
+#include "assets/pack.h"
+#include "shell/bytes.h"
+#include "support/pack_builder.h"
+
+namespace {
+
+struct CheckRun {
+  int status;
+  std::string text;
+};
+
+CheckRun Check(const std::string& folder) {
+  std::FILE* out = std::tmpfile();
+  CheckRun r{app::CheckData(folder, out), {}};
+  std::rewind(out);
+  for (int c; (c = std::fgetc(out)) != EOF;) r.text.push_back(static_cast<char>(c));
+  std::fclose(out);
+  return r;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(CheckDataTest, SoundFilesPassWithASummary) {
+  const std::string folder = test::MakeTempFolder("check");
+  test::WriteFile(folder, assets::kPackFileName, test::BuildPack());
+  test::WriteFile(folder, assets::kMusicFileName, std::vector<uint8_t>(assets::kMusicBytes, 1));
+  const CheckRun r = Check(folder);
+  EXPECT_EQ(r.status, 0) << r.text;
+  EXPECT_EQ(Count(r.text, "problem"), 0u) << r.text;
+  EXPECT_NE(r.text.find("153 entries, 84 meshes"), std::string::npos) << r.text;
+  EXPECT_NE(r.text.find("3624063 bytes"), std::string::npos) << r.text;
+  EXPECT_EQ(Count(r.text, "  mesh "), 84u);
+  EXPECT_NE(r.text.find("data\\head.wob"), std::string::npos);
+  EXPECT_NE(r.text.find("447220 bytes"), std::string::npos) << r.text;
+}
+
+TEST(CheckDataTest, EveryProblemGetsALineAndFailsTheCheck) {
+  const std::string folder = test::MakeTempFolder("check");
+  std::vector<uint8_t> pack = test::BuildPack();
+  shell::StoreU16(pack.data() + test::EntryOffset(assets::Entry::Head) + 4, 5000);
+  shell::StoreU16(pack.data() + test::EntryOffset(assets::Entry::Galler) + 4, 5000);
+  test::WriteFile(folder, assets::kPackFileName, pack);
+  test::WriteFile(folder, assets::kMusicFileName, std::vector<uint8_t>(assets::kMusicBytes + 1, 1));
+  const CheckRun r = Check(folder);
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(Count(r.text, "problem: "), 3u) << r.text;
+  EXPECT_NE(r.text.find("entry 123 \"data\\head.wob\""), std::string::npos) << r.text;
+  EXPECT_NE(r.text.find("entry 127 \"data\\galler.wob\""), std::string::npos) << r.text;
+  EXPECT_NE(r.text.find("hollowmr.s3m: 447221 bytes"), std::string::npos) << r.text;
+}
+
+TEST(CheckDataTest, MissingFilesAreProblems) {
+  const CheckRun r = Check(test::MakeTempFolder("empty"));
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(Count(r.text, "problem: "), 2u) << r.text;
+  EXPECT_NE(r.text.find("file not found: hollowmr.dat"), std::string::npos) << r.text;
+}
+
+}  // namespace
