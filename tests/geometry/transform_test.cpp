@@ -195,10 +195,21 @@ TEST_F(TransformTest, OverlongNormalsStayInsideTheTable) {
   std::vector<uint8_t> object = test::MakePolygonObject({{0, 0, 0}, {0, 0, 0}}, {{0, 1, 0}},
                                                         {{127, 127, 127}, {-128, -128, -128}});
   ParseMesh(object.data());
-  CamAngleY = 512;
-  CamAngleX = 512;
+  // Find a camera turn that brings the long diagonal onto the z axis.
+  for (CamAngleY = 0; CamAngleY < 4096; CamAngleY += 64) {
+    for (CamAngleX = 0; CamAngleX < 4096; CamAngleX += 64)
+      if (RotateByCamera(127, 127, 127).z > 200) break;
+    if (CamAngleX < 4096) break;
+  }
   NormalPass();
-  EXPECT_EQ(EnvCoords[8].u, EnvCoords[8].u);  // reached without reading outside EnvScaleTable
+  // The scale is held at the table's last entry (101) and first entry (128).
+  const Vector3 a = RotateByCamera(127, 127, 127);
+  ASSERT_GT(a.z, 127);
+  EXPECT_EQ(EnvCoords[8].u, static_cast<uint16_t>(((a.x * 101) >> 7) + 128));
+  const Vector3 b = RotateByCamera(-128, -128, -128);
+  ASSERT_LT(b.z, -128);
+  EXPECT_EQ(EnvCoords[9].v, static_cast<uint16_t>(((b.y * 128) >> 7) + 128));
+  EXPECT_EQ(VertexFlags[9], 0);
 }
 
 TEST_F(TransformTest, LoadMapCoordsCopiesOneEntryPerVertex) {
