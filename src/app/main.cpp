@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "app/options.h"
+#include "app/render_music.h"
 #include "app/test_picture.h"
+#include "music/output.h"
+#include "platform/audio.h"
 #include "platform/display.h"
 #include "shell/clock.h"
 #include "shell/display.h"
@@ -28,6 +31,8 @@ int main(int argc, char** argv) {
     case app::Mode::Version:
       std::printf("hollowmoor %s\n", HOLLOWMOOR_VERSION);
       return 0;
+    case app::Mode::RenderMusic:
+      return app::RenderMusic(options.musicIn, options.wavOut, options.seconds);
     default:
       break;
   }
@@ -35,6 +40,9 @@ int main(int argc, char** argv) {
   shell::BuildStartUpTables();
 
   const bool headless = options.mode == app::Mode::Headless;
+  // The music plays on the platform's device in the show; a headless run
+  // has none (LoadMusic then leaves the show silent).
+  music::SetAudioBackend(headless ? nullptr : &platform::NativeAudio());
   if (headless) platform::NullDisplaySetStep(1000, options.fps);
   const platform::DisplayBackend& backend = headless ? platform::NullDisplay() : platform::NativeDisplay();
   shell::DisplayOptions display;

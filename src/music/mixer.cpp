@@ -3,6 +3,11 @@
 // no test but the chunk count.
 #include "music/mixer.h"
 
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace music {
 
 MixerChannel Voices[32];
@@ -43,27 +48,44 @@ inline void Accumulate(int32_t* slot, int32_t v) {
   *slot = static_cast<int32_t>(static_cast<uint32_t>(*slot) + static_cast<uint32_t>(v));
 }
 
-// The sample value at the position, scaled so that full scale is near 2^27
-// for both widths.
-template <bool Sixteen, bool Cubic>
-inline int32_t SampleValue(const MixerChannel& voice, uint32_t position, uint32_t fraction) {
-  if constexpr (!Cubic) {
-    if constexpr (Sixteen)
-      return static_cast<int32_t>(voice.sample16[position]) << 12;
-    else
-      return static_cast<int32_t>(voice.sample8[position]) << 20;
+// The weighted sum of the four samples around the position: the
+// interpolator's dot product, 32-bit as the rule has it. On processors with
+// SSE2 (every x86-64, and the 32-bit build, which requires it) one
+// multiply-add instruction forms the pair sums; the result is the same
+// integer either way (no partial sum can overflow: |w| <= 16384).
+template <typename Sample>
+inline int32_t CubicSum(const int16_t* w, const Sample* s) {
+#if defined(__SSE2__)
+  __m128i samples;
+  if constexpr (sizeof(Sample) == 2) {
+    samples = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s - 1));
   } else {
-    const int16_t* w = kInterpolation.w[(fraction >> 8) & 0xFF];
-    int32_t sum;
-    if constexpr (Sixteen) {
-      const int16_t* s = voice.sample16 + position;
-      sum = w[0] * s[-1] + w[1] * s[0] + w[2] * s[1] + w[3] * s[2];
+    int32_t four;
+    std::memcpy(&four, s - 1, 4);
+    const __m128i bytes = _mm_cvtsi32_si128(four);
+    samples = _mm_srai_epi16(_mm_unpacklo_epi8(bytes, bytes), 8);  // sign-extend to 16 bits
+  }
+  const __m128i weights = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w));
+  const __m128i pairs = _mm_madd_epi16(samples, weights);
+  return _mm_cvtsi128_si32(_mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, 1)));
+#else
+  return w[0] * s[-1] + w[1] * s[0] + w[2] * s[1] + w[3] * s[2];
+#endif
+}
+
+// The sample value at the 48.16 position `at`, scaled so that full scale is
+// near 2^27 for both widths.
+template <bool Sixteen, bool Cubic, typename Sample>
+inline int32_t SampleValue(const Sample* samples, uint64_t at) {
+  const Sample* s = samples + (at >> 16);
+  if constexpr (!Cubic) {
+    return static_cast<int32_t>(s[0]) << (Sixteen ? 12 : 20);
+  } else {
+    const int32_t sum = CubicSum(kInterpolation.w[(at >> 8) & 0xFF], s);
+    if constexpr (Sixteen)
       return (sum >> 2) & ~0xFFF;
-    } else {
-      const int8_t* s = voice.sample8 + position;
-      sum = w[0] * s[-1] + w[1] * s[0] + w[2] * s[1] + w[3] * s[2];
+    else
       return (sum << 6) & ~0xFFF;
-    }
   }
 }
 
@@ -102,6 +124,12 @@ void MixVoice(MixerChannel& voice, uint32_t n) {
   const uint32_t reciprocal = voice.stepReciprocal;
   uint32_t position = voice.position;
   uint32_t fraction = voice.fraction;
+  const auto* samples = [&voice] {
+    if constexpr (Sixteen)
+      return voice.sample16;
+    else
+      return voice.sample8;
+  }();
   int32_t* left = LeftAccumulator;
   int32_t* right = RightAccumulator;
   uint32_t framesLeft = n;
@@ -125,14 +153,18 @@ void MixVoice(MixerChannel& voice, uint32_t n) {
     if (k > framesLeft) k = framesLeft;
     framesLeft -= k;
 
+    // Position and fraction as one 48.16 value: adding the step to it is
+    // the same as adding to the fraction and carrying into the position,
+    // with one addition on the loop's dependency chain instead of three.
+    uint64_t at = (static_cast<uint64_t>(position) << 16) + fraction;
     for (uint32_t i = 0; i < k; ++i) {
-      const int32_t v = SampleValue<Sixteen, Cubic>(voice, position, fraction);
+      const int32_t v = SampleValue<Sixteen, Cubic>(samples, at);
       Accumulate(left + i, ScaleHigh(v, volumeLeft));
       Accumulate(right + i, ScaleHigh(v, volumeRight));
-      fraction += step;
-      position += fraction >> 16;
-      fraction &= 0xFFFF;
+      at += step;
     }
+    position = static_cast<uint32_t>(at >> 16);
+    fraction = static_cast<uint32_t>(at) & 0xFFFF;
     left += k;
     right += k;
 

@@ -136,11 +136,20 @@ TEST_F(MixerTest, LoopingVoicesStayInsideTheirLoop) {
 
 // Frame by frame, with a test of the end after every frame: what the chunked
 // routines must add up to.
-std::vector<int32_t> ReferenceMix(MixerChannel v, uint32_t n, bool sixteen, bool* ended) {
+std::vector<int32_t> ReferenceMix(MixerChannel v, uint32_t n, bool sixteen, bool cubic, bool* ended) {
   std::vector<int32_t> out(n, 0);
   *ended = false;
+  const auto at = [&](int32_t offset) -> int32_t {
+    return sixteen ? v.sample16[static_cast<int32_t>(v.position) + offset]
+                   : v.sample8[static_cast<int32_t>(v.position) + offset];
+  };
   for (uint32_t i = 0; i < n; ++i) {
-    const int32_t s = sixteen ? v.sample16[v.position] * 4096 : v.sample8[v.position] * (1 << 20);
+    int32_t s = at(0) * (sixteen ? 4096 : 1 << 20);
+    if (cubic) {
+      const int16_t* w = music::InterpolationTable[v.fraction >> 8];
+      const int32_t sum = w[0] * at(-1) + w[1] * at(0) + w[2] * at(1) + w[3] * at(2);
+      s = (sixteen ? sum >> 2 : sum * 64) & ~0xFFF;
+    }
     out[i] = static_cast<int32_t>((static_cast<int64_t>(s) * v.volumeLeft) >> 32);
     v.fraction += v.step;
     v.position += v.fraction >> 16;
@@ -160,17 +169,18 @@ TEST_F(MixerTest, ChunkedMixingEqualsFrameByFrameMixing) {
   std::mt19937 random(11);
   for (bool sixteen : {false, true})
     for (bool loop : {false, true})
+      for (bool cubic : {false, true})
       for (int trial = 0; trial < 20; ++trial) {
         const uint32_t length = 50 + random() % 2000;
         s3m::Instrument in = loop ? Looping(length, static_cast<uint32_t>(random() % (length - 1)), sixteen)
                                   : Looping(length, 0, sixteen);
         in.loop = loop;
-        MixerChannel& v = Voice(in, 1 + random() % 0x50000, static_cast<int32_t>(random() % 0x3FFFFFFF));
+        MixerChannel& v = Voice(in, 1 + random() % 0x50000, static_cast<int32_t>(random() % 0x3FFFFFFF), cubic);
         v.position = static_cast<uint32_t>(random() % (v.end - 1));
         v.fraction = random() & 0xFFFF;
         const uint32_t n = 1 + random() % music::kMixFrames;
         bool ended;
-        const std::vector<int32_t> want = ReferenceMix(v, n, sixteen, &ended);
+        const std::vector<int32_t> want = ReferenceMix(v, n, sixteen, cubic, &ended);
         ClearAccumulators();
         v.routine(v, n);
         EXPECT_EQ(Left(n), want) << "trial " << trial;

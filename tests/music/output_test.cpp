@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -226,13 +227,20 @@ TEST_F(OutputTest, AtMostTwoBuffersInFlight) {
   EXPECT_EQ(FakeDevice::closes, 1);
 }
 
-// What the null sink received, from the output thread.
+// What the null sink received, from the output thread: the buffers from
+// the first one that is not pure silence on (buffers written while the
+// module loads are all zeros).
 struct Capture {
   std::mutex lock;
   std::vector<std::vector<int16_t>> buffers;
+  int silentBefore = 0;
   static void Hook(const int16_t* samples, uint32_t frames, void* user) {
     auto* self = static_cast<Capture*>(user);
     std::lock_guard<std::mutex> guard(self->lock);
+    if (self->buffers.empty() && std::all_of(samples, samples + 2 * frames, [](int16_t s) { return s == 0; })) {
+      ++self->silentBefore;
+      return;
+    }
     if (self->buffers.size() < 64) self->buffers.emplace_back(samples, samples + 2 * frames);
   }
   size_t Count() {
@@ -246,20 +254,13 @@ TEST_F(OutputTest, OutputThreadPlaysWhatTheOfflineRenderPlays) {
   platform::NullAudioSetHook(Capture::Hook, &capture);
   music::SetAudioBackend(&platform::NullAudio());
   ASSERT_TRUE(StartWithDevice(PlayingSong()));
-  ASSERT_TRUE(WaitFor([&] { return capture.Count() >= 24; }));
+  ASSERT_TRUE(WaitFor([&] { return capture.Count() >= 16; }));
   music::MusicStop();
   platform::NullAudioSetHook(nullptr, nullptr);
 
-  // Buffers written before the module was in place are silent; the song
-  // starts at the first buffer after them.
-  size_t first = 0;
-  while (first < capture.buffers.size() &&
-         capture.buffers[first] == std::vector<int16_t>(2 * platform::kAudioBufferFrames, 0))
-    ++first;
-  ASSERT_LT(first + 16, capture.buffers.size());
-
+  // The song starts with the first buffer after the silent ones.
   ASSERT_TRUE(Start(PlayingSong()));
-  for (size_t i = first; i < first + 16; ++i) {
+  for (size_t i = 0; i < 16; ++i) {
     std::vector<int16_t> want(2 * platform::kAudioBufferFrames);
     music::MusicRender(want.data(), platform::kAudioBufferFrames);
     ASSERT_EQ(capture.buffers[i], want) << "buffer " << i;
