@@ -33,6 +33,7 @@ struct FakeDevice {
   static inline bool openResult = true;
   static inline bool prepareResult = true;
   static inline bool autoFinish = false;
+  static inline std::atomic<bool> holdWrites{false};  // Write waits while set
   static inline std::atomic<int> opens{0}, closes{0}, writes{0}, resets{0}, prepares{0}, unprepares{0};
   static inline platform::AudioDoneHandler done = nullptr;
   static inline void* user = nullptr;
@@ -40,6 +41,7 @@ struct FakeDevice {
   static void Reset() {
     openResult = prepareResult = true;
     autoFinish = false;
+    holdWrites = false;
     opens = closes = writes = resets = prepares = unprepares = 0;
   }
   static void Finish() { done(user); }
@@ -56,6 +58,7 @@ struct FakeDevice {
   }
   static void Write(uint32_t) {
     ++writes;
+    while (holdWrites) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (autoFinish) done(user);
   }
   static void ResetDevice() { ++resets; }
@@ -215,12 +218,17 @@ TEST_F(OutputTest, AtMostTwoBuffersInFlight) {
   ASSERT_TRUE(WaitFor([] { return FakeDevice::writes == 2; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(FakeDevice::writes, 2);  // asleep until the device finishes one
+  // While the thread is busy writing buffer 3, five completions arrive; only
+  // two count (no more buffers than that can be in flight), so the thread
+  // writes two more buffers and sleeps again.
+  FakeDevice::holdWrites = true;
   FakeDevice::Finish();
   ASSERT_TRUE(WaitFor([] { return FakeDevice::writes == 3; }));
-  // Completions beyond the two buffers are not saved up.
   for (int i = 0; i < 5; ++i) FakeDevice::Finish();
+  FakeDevice::holdWrites = false;
+  ASSERT_TRUE(WaitFor([] { return FakeDevice::writes == 5; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_LE(FakeDevice::writes, 5);
+  EXPECT_EQ(FakeDevice::writes, 5);
   music::MusicStop();
   EXPECT_EQ(FakeDevice::resets, 1);
   EXPECT_EQ(FakeDevice::unprepares, 2);
