@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -311,6 +313,42 @@ TEST_F(OutputTest, LoadMusicReadsTheWholeFile) {
   EXPECT_EQ(music::LeftAccumulator, nullptr);
   music::StopMusic();
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OutputTest, NotesSoundAtTheirPitch) {
+  // A 128-sample sine cycle at c2spd 33488: C-4 has period 427 and plays
+  // 14317056 / 427 samples a second, 261.95 cycles; C-5 twice as many.
+  struct Case {
+    uint8_t note;
+    double hertz;
+  };
+  for (const Case& c : {Case{s3m::Note(4, 0), 14317056.0 / 427 / 128}, Case{s3m::Note(5, 0), 14317056.0 / 213 / 128}}) {
+    s3m::Module m = BasicSong();
+    m.instruments[0].samples.clear();
+    for (int i = 0; i < 128; ++i)
+      m.instruments[0].samples.push_back(static_cast<int16_t>(std::lround(100 * std::sin(i * 2 * std::numbers::pi / 128))));
+    m.instruments[0].loopEnd = 128;
+    m.instruments[0].c2spd = 33488;
+    AddEvent(m, 0, 0, {0, c.note, 1, 64});
+    ASSERT_TRUE(Start(m));
+    std::vector<int16_t> out(2 * 88200);
+    music::MusicRender(out.data(), 88200);
+    // Upward crossings with a margin well above the dither.
+    int cycles = 0;
+    bool low = false;
+    for (size_t i = 0; i < out.size(); i += 2) {
+      if (out[i] < -500) low = true;
+      if (low && out[i] > 500) {
+        ++cycles;
+        low = false;
+      }
+    }
+    EXPECT_NEAR(cycles / 2.0, c.hertz, 1.0) << int{c.note};
+  }
 }
 
 }  // namespace
