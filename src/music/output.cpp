@@ -82,6 +82,13 @@ bool Prepared[platform::kAudioBufferSlots] = {};
 uint32_t CurrentBuffer = 0;
 bool Offline = false;  // started by MusicInitOffline: MusicRender may pull
 
+// A program that ends without stopping the music still joins the output
+// thread and closes the device before the state above goes away (it is
+// destroyed after this, being defined before it).
+struct StopAtExit {
+  ~StopAtExit() { MusicStop(); }
+} stopAtExit;
+
 void WaveDoneCallback(void*) { BufferDone.Release(); }
 
 void OutputThread() {
