@@ -18,7 +18,7 @@ extern const EffectHandler SpecialRowTable[16];
 extern const EffectHandler SpecialTickTable[16];
 
 extern const int16_t WaveSineTable[64];
-extern const int16_t WaveRampTable[64];
+extern const int16_t (&WaveRampTable)[64];
 extern const uint8_t WaveSquareTable[64];
 extern const int8_t RetrigAddTable[16];
 extern const uint8_t RetrigMulTable[16];

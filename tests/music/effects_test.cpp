@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <tuple>
 
 #include "music/effects.h"
@@ -276,6 +277,32 @@ TEST_F(EffectsTest, VibratoFollowsTheSine) {
   EXPECT_EQ(periods, (V{1712, 1712, 1712 + (97 * 8 >> 5), 1712 + (180 * 8 >> 5), 1712 + (235 * 8 >> 5),
                         1712 + (255 * 8 >> 5)}));
   EXPECT_EQ(Channels[0].vibratoMemory, 0x48);
+}
+
+TEST_F(EffectsTest, VibratoWaveforms) {
+  struct Case {
+    uint8_t waveform;  // S3x
+    V periods;         // ticks 1..3 of the H row
+  };
+  const Case cases[] = {
+      {0x30, {1712, 1712 + (97 * 8 >> 5), 1712 + (180 * 8 >> 5)}},     // sine
+      {0x31, {1712, 1712 + (-224 * 8 >> 5), 1712 + (-192 * 8 >> 5)}},  // ramp: 0, then 8i - 256
+      {0x32, {1712 + (255 * 8 >> 5), 1775, 1775}},                      // square: 255 for the first half
+  };
+  for (const Case& c : cases) {
+    s3m::Module m = Song1('S', c.waveform);
+    AddEvent(m, 0, 1, {0, s3m::kNoNote, 0, s3m::kNoVolume, Command('H'), 0x48});
+    ASSERT_TRUE(Start(m));
+    Rows(1);
+    Ticks(1);
+    EXPECT_EQ(Trace(3, Period), c.periods) << std::hex << int{c.waveform};
+  }
+  // The random waveform stays within the depth.
+  s3m::Module m = Song1('S', 0x33);
+  AddEvent(m, 0, 1, {0, s3m::kNoNote, 0, s3m::kNoVolume, Command('H'), 0x4F});
+  ASSERT_TRUE(Start(m));
+  Rows(1);
+  for (int32_t p : Trace(6, Period)) EXPECT_LE(std::abs(p - 1712), 255 * 15 >> 5);
 }
 
 TEST_F(EffectsTest, ParameterMemory) {
