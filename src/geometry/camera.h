@@ -1,17 +1,13 @@
-// The Camera: the six values every world-to-view transform reads. The camera
-// path writes all six once per frame; scenes without a path set them directly.
-// They keep their values until written again.
+// The camera: position in world units and rotation angles (4096 per turn).
+// The camera path writes all six each frame; scenes without a path set them
+// directly.
 #pragma once
 
 #include <cstdint>
 
 namespace geometry {
 
-inline int32_t CamX = 0;  // camera position, world units
-inline int32_t CamY = 0;
-inline int32_t CamZ = 0;
-inline int32_t CamAngleX = 0;  // rotation angles, 4096 per turn (masked by the reader)
-inline int32_t CamAngleY = 0;
-inline int32_t CamAngleZ = 0;
+extern int32_t CamX, CamY, CamZ;
+extern int32_t CamAngleX, CamAngleY, CamAngleZ;
 
 }  // namespace geometry
