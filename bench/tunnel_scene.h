@@ -3,7 +3,9 @@
 // the rasterizer families on a full screen of faces.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <vector>
 
@@ -40,7 +42,7 @@ inline TunnelScene MakeTunnel(int segments = 32, int rings = 33, int radius = 30
   for (int c = 0; c < 8; ++c) PutU16(s.mapping, 0), PutU16(s.mapping, 0);
   for (int r = 0; r < rings; ++r)
     for (int k = 0; k < columns; ++k) {
-      const double a = 2 * M_PI * k / segments;
+      const double a = 2 * std::numbers::pi * k / segments;
       PutU16(o, static_cast<uint16_t>(static_cast<int16_t>(std::lround(radius * std::cos(a)))));
       PutU16(o, static_cast<uint16_t>(static_cast<int16_t>(std::lround(radius * std::sin(a)))));
       PutU16(o, static_cast<uint16_t>(r * spacing));
@@ -58,7 +60,7 @@ inline TunnelScene MakeTunnel(int segments = 32, int rings = 33, int radius = 30
   // kinds that drop turned-away faces still draw the walls.
   for (int r = 0; r < rings; ++r)
     for (int k = 0; k < columns; ++k) {
-      const double a = 2 * M_PI * k / segments;
+      const double a = 2 * std::numbers::pi * k / segments;
       o.push_back(static_cast<uint8_t>(static_cast<int8_t>(std::lround(-80 * std::cos(a)))));
       o.push_back(static_cast<uint8_t>(static_cast<int8_t>(std::lround(-80 * std::sin(a)))));
       o.push_back(static_cast<uint8_t>(static_cast<int8_t>(80)));
