@@ -1,6 +1,7 @@
 #include "effects/fade.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "shell/buffers.h"
 #include "shell/fixed.h"
@@ -20,9 +21,12 @@ const uint8_t* FadeRow() { return shell::DepthCueTable + std::min<uint32_t>(Fade
 }  // namespace
 
 void FadeFrameBlack() {
-  const uint8_t* row = FadeRow();
+  // A local copy of the row: the picture's stores cannot alias it, so the
+  // sweep's loads need not wait for them.
+  uint8_t map[256];
+  std::memcpy(map, FadeRow(), sizeof map);
   uint8_t* p = shell::FrameBuffer;
-  for (int i = 0; i < shell::kFrameBytes; ++i) p[i] = row[p[i]];
+  for (int i = 0; i < shell::kFrameBytes; ++i) p[i] = map[p[i]];
 }
 
 void FadeFrameWhite() {
