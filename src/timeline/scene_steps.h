@@ -24,11 +24,29 @@ std::span<const SceneStep> ClosingSteps();   // scenes 11 to 13
 extern uint32_t SceneEnd;
 bool PathRunning();
 
-// Caption windows: lower bound exclusive, upper inclusive; kOpen leaves a
-// side unbounded (from the scene's start, or to its end).
+// A caption shown while ShowTicks lies in a window: lower bound exclusive,
+// upper inclusive; kOpen leaves a side unbounded (from the scene's start, or
+// to its end).
 constexpr int64_t kOpen = -1;
 enum class CaptionPlace { BottomLeft, BottomRight, TopLeft, TopRight, UpperLeft, UpperRight, Centre };
-void CaptionWindow(int64_t after, int64_t upTo, int caption, CaptionPlace place);
+struct CaptionCue {
+  int64_t after, upTo;
+  int caption;  // 0..25
+  CaptionPlace place;
+};
+bool CueShows(const CaptionCue& cue, uint32_t showTicks);
+// Draws every cue whose window holds the current ShowTicks, in order.
+void DrawCaptions(std::span<const CaptionCue> cues);
+// The captions of each scene that has them.
+extern const std::span<const CaptionCue> ForestWalkCaptions;
+extern const std::span<const CaptionCue> GravesCaptions;
+extern const std::span<const CaptionCue> TunnelCaptions;
+extern const std::span<const CaptionCue> LabCaptions;
+extern const std::span<const CaptionCue> ChairCaptions;
+extern const std::span<const CaptionCue> HeadCaptions;
+extern const std::span<const CaptionCue> FogCaptions;
+// The cues of a scene (empty for scenes without captions).
+std::span<const CaptionCue> SceneCaptions(int scene);
 
 // FadeFrameBlack / FadeFrameWhite at a level, when the level is at most 255.
 void FadeInFromBlack(uint32_t level);

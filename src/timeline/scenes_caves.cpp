@@ -83,10 +83,14 @@ void TunnelFirstPartFrame() {
   FadeInFromWhite(DemoClock.SceneTicks * 2);
 }
 
+constexpr CaptionCue kTunnelCaptions[] = {
+    {12800, 14080, 1, P::BottomLeft},
+    {14080, kOpen, 6, P::BottomRight},
+};
+
 void TunnelSecondPartFrame() {
   TunnelDraw();
-  CaptionWindow(12800, 14080, 1, P::BottomLeft);
-  CaptionWindow(14080, kOpen, 6, P::BottomRight);
+  DrawCaptions(kTunnelCaptions);
 }
 
 // Scene 5 ------------------------------------------------------------------
@@ -96,13 +100,17 @@ void LabBegin() {
   DemoClock.SceneTicks = 0;
 }
 
+constexpr CaptionCue kLabCaptions[] = {
+    {16000, 16640, 6, P::BottomLeft},
+    {16960, 17920, 7, P::BottomRight},
+    {18240, 19200, 8, P::BottomLeft},
+};
+
 void LabFrame() {
   shell::ClearFrame();
   geometry::CameraPathUpdate();
   geometry::DrawScene(geometry::LabList);
-  CaptionWindow(16000, 16640, 6, P::BottomLeft);
-  CaptionWindow(16960, 17920, 7, P::BottomRight);
-  CaptionWindow(18240, 19200, 8, P::BottomLeft);
+  DrawCaptions(kLabCaptions);
   FadeInFromBlack(DemoClock.SceneTicks);
   if (DemoClock.ShowTicks > 26600) FadeInFromBlack(255 - std::min<uint32_t>(DemoClock.ShowTicks - 26600, 255));
 }
@@ -163,6 +171,9 @@ constexpr std::array<SceneStep, 4> kSteps{{
 }};
 
 }  // namespace
+
+const std::span<const CaptionCue> TunnelCaptions{kTunnelCaptions};
+const std::span<const CaptionCue> LabCaptions{kLabCaptions};
 
 std::span<const SceneStep> CaveSteps() { return kSteps; }
 

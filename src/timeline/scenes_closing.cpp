@@ -45,6 +45,15 @@ void HeadBegin() {
   DemoClock.SceneTicks = 0;
 }
 
+constexpr CaptionCue kHeadCaptions[] = {
+    {kOpen, 52160, 15, P::TopRight},
+    {52800, 53440, 16, P::TopLeft},
+    {53440, 54400, 17, P::TopRight},
+    {55040, 55680, 15, P::TopRight},
+    {56320, 56640, 18, P::TopLeft},
+    {56640, 57600, 19, P::TopRight},
+};
+
 void HeadFrame() {
   geometry::MorphUpdate();
   for (const MorphPart& part : kMorphParts) {
@@ -54,12 +63,7 @@ void HeadFrame() {
   shell::ShowPictureClearDepth(assets::SlotOf(Entry::Back1));
   geometry::CameraPathUpdate();
   geometry::DrawScene(geometry::HeadList);
-  CaptionWindow(kOpen, 52160, 15, P::TopRight);
-  CaptionWindow(52800, 53440, 16, P::TopLeft);
-  CaptionWindow(53440, 54400, 17, P::TopRight);
-  CaptionWindow(55040, 55680, 15, P::TopRight);
-  CaptionWindow(56320, 56640, 18, P::TopLeft);
-  CaptionWindow(56640, 57600, 19, P::TopRight);
+  DrawCaptions(kHeadCaptions);
   FadeInFromWhite(DemoClock.SceneTicks >> 1);
 }
 
@@ -72,16 +76,20 @@ void FogBegin() {
   DemoClock.SceneTicks = 0;
 }
 
+constexpr CaptionCue kFogCaptions[] = {
+    {kOpen, 59520, 20, P::BottomLeft},
+    {59840, 60800, 21, P::BottomRight},
+    {61120, 61760, 22, P::BottomLeft},
+    {61760, 62320, 23, P::BottomRight},
+    {62720, 63360, 24, P::UpperLeft},
+    {63360, 64000, 25, P::UpperRight},
+};
+
 void FogFrame() {
   shell::ClearFrameFog();
   geometry::CameraPathUpdate();
   geometry::DrawSceneNear(geometry::GraveyardList);
-  CaptionWindow(kOpen, 59520, 20, P::BottomLeft);
-  CaptionWindow(59840, 60800, 21, P::BottomRight);
-  CaptionWindow(61120, 61760, 22, P::BottomLeft);
-  CaptionWindow(61760, 62320, 23, P::BottomRight);
-  CaptionWindow(62720, 63360, 24, P::UpperLeft);
-  CaptionWindow(63360, 64000, 25, P::UpperRight);
+  DrawCaptions(kFogCaptions);
   const uint32_t level = DemoClock.SceneTicks >> 1;
   if (level <= 255) {
     effects::BlendWeight = static_cast<int32_t>(255 - level);
@@ -126,6 +134,9 @@ constexpr std::array<SceneStep, 3> kSteps{{
 }};
 
 }  // namespace
+
+const std::span<const CaptionCue> HeadCaptions{kHeadCaptions};
+const std::span<const CaptionCue> FogCaptions{kFogCaptions};
 
 std::span<const SceneStep> ClosingSteps() { return kSteps; }
 

@@ -64,13 +64,17 @@ void ForestWalkBegin() {
   SceneEnd = geometry::CameraPathStart(ForestWalkPath);
 }
 
+constexpr CaptionCue kForestWalkCaptions[] = {
+    {kOpen, 1280, 0, P::BottomLeft},
+    {1600, 2560, 1, P::BottomRight},
+    {3200, kOpen, 2, P::BottomLeft},
+};
+
 void ForestWalkFrame() {
   shell::ClearFrame();
   geometry::CameraPathUpdate();
   geometry::DrawSceneNear(geometry::ForestList);
-  CaptionWindow(kOpen, 1280, 0, P::BottomLeft);
-  CaptionWindow(1600, 2560, 1, P::BottomRight);
-  CaptionWindow(3200, kOpen, 2, P::BottomLeft);
+  DrawCaptions(kForestWalkCaptions);
   FadeInFromBlack(DemoClock.SceneTicks >> 1);
 }
 
@@ -81,13 +85,17 @@ void GravesBegin() {
   DemoClock.SceneTicks = 0;
 }
 
+constexpr CaptionCue kGravesCaptions[] = {
+    {kOpen, 5760, 3, P::BottomLeft},
+    {6400, 7040, 4, P::BottomRight},
+    {7200, 8000, 5, P::BottomLeft},
+};
+
 void GravesFrame() {
   shell::ClearFrame();
   geometry::CameraPathUpdate();
   geometry::DrawSceneNear(geometry::ForestGravesList);
-  CaptionWindow(kOpen, 5760, 3, P::BottomLeft);
-  CaptionWindow(6400, 7040, 4, P::BottomRight);
-  CaptionWindow(7200, 8000, 5, P::BottomLeft);
+  DrawCaptions(kGravesCaptions);
 }
 
 constexpr std::array<SceneStep, 3> kSteps{{
@@ -97,6 +105,9 @@ constexpr std::array<SceneStep, 3> kSteps{{
 }};
 
 }  // namespace
+
+const std::span<const CaptionCue> ForestWalkCaptions{kForestWalkCaptions};
+const std::span<const CaptionCue> GravesCaptions{kGravesCaptions};
 
 std::span<const SceneStep> ForestSteps() { return kSteps; }
 

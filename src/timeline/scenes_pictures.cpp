@@ -74,6 +74,15 @@ void ChairBegin() {
   DemoClock.SceneTicks = 0;
 }
 
+constexpr CaptionCue kChairCaptions[] = {
+    {40960, 41600, 9, P::TopLeft},
+    {41620, 42240, 10, P::TopRight},
+    {42260, 42880, 11, P::TopLeft},
+    {42900, 43520, 12, P::TopRight},
+    {43540, 44160, 13, P::TopLeft},
+    {44820, kOpen, 14, P::Centre},
+};
+
 void ChairFrame() {
   const uint32_t s = DemoClock.SceneTicks;
   shell::ClearFrame();
@@ -88,12 +97,7 @@ void ChairFrame() {
       DemoClock.SceneMs -= 33;
     }
   }
-  CaptionWindow(40960, 41600, 9, P::TopLeft);
-  CaptionWindow(41620, 42240, 10, P::TopRight);
-  CaptionWindow(42260, 42880, 11, P::TopLeft);
-  CaptionWindow(42900, 43520, 12, P::TopRight);
-  CaptionWindow(43540, 44160, 13, P::TopLeft);
-  CaptionWindow(44820, kOpen, 14, P::Centre);
+  DrawCaptions(kChairCaptions);
   FadeInFromWhite(s);
 }
 
@@ -181,6 +185,8 @@ constexpr std::array<SceneStep, 9> kSteps{{
 }};
 
 }  // namespace
+
+const std::span<const CaptionCue> ChairCaptions{kChairCaptions};
 
 std::span<const SceneStep> PictureSteps() { return kSteps; }
 

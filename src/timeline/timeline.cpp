@@ -20,13 +20,32 @@ uint32_t SceneEnd;
 
 bool PathRunning() { return shell::DemoClock.ShowTicks <= SceneEnd; }
 
-void CaptionWindow(int64_t after, int64_t upTo, int caption, CaptionPlace place) {
-  const int64_t t = shell::DemoClock.ShowTicks;
-  if (after != kOpen && t <= after) return;
-  if (upTo != kOpen && t > upTo) return;
+bool CueShows(const CaptionCue& cue, uint32_t showTicks) {
+  const int64_t t = showTicks;
+  return (cue.after == kOpen || t > cue.after) && (cue.upTo == kOpen || t <= cue.upTo);
+}
+
+void DrawCaptions(std::span<const CaptionCue> cues) {
+  // Top-left pixel of the 128 x 20 caption box, by place.
   static constexpr int kPlaces[][2] = {{0, 175}, {191, 175}, {0, 10}, {191, 10}, {0, 15}, {191, 15}, {96, 90}};
-  const int* at = kPlaces[static_cast<int>(place)];
-  effects::DrawCaptionGlow(CaptionFrame(caption), at[0], at[1]);
+  for (const CaptionCue& cue : cues) {
+    if (!CueShows(cue, shell::DemoClock.ShowTicks)) continue;
+    const int* at = kPlaces[static_cast<int>(cue.place)];
+    effects::DrawCaptionGlow(CaptionFrame(cue.caption), at[0], at[1]);
+  }
+}
+
+std::span<const CaptionCue> SceneCaptions(int scene) {
+  switch (scene) {
+    case 2: return ForestWalkCaptions;
+    case 3: return GravesCaptions;
+    case 4: return TunnelCaptions;
+    case 5: return LabCaptions;
+    case 9: return ChairCaptions;
+    case 11: return HeadCaptions;
+    case 12: return FogCaptions;
+    default: return {};
+  }
 }
 
 void FadeInFromBlack(uint32_t level) {
