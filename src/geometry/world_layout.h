@@ -99,8 +99,10 @@ constexpr Point kGrate = {-700, 700, 0};
 // ---- Dungeon (scene 6): a wide cave hall. The lights turn about these
 // pivots; the fountains rise from the emitters the timeline computes.
 
-constexpr Point kHallCentre = {1800, -400, 700};
-constexpr Point kHallRadius = {9000, 6800, 2400};
+// The hall's footprint is a rounded square (a superellipse of power 4) so
+// its far corners reach the second fountain and the east lights.
+constexpr Point kHallCentre = {1800, -400, -200};
+constexpr Point kHallRadius = {9600, 8000, 3300};
 constexpr int32_t kHallFloor = -1400;
 constexpr Point kLightPivot3 = {-2400, 4626, -999};   // feny3: tumbles about all three axes
 constexpr Point kLightPivot5 = {9300, -1274, 0};      // feny5: tumbles about all three axes

@@ -49,10 +49,12 @@ constexpr int kW = 92, kH = 20;
 
 // One line if it fits, else two, broken at the space nearest the middle
 // (after a full stop when there is one).
-Bytes Caption(const Font& big, const Font& small, const std::string& text) {
+Bytes Caption(const Font& big, const Font& narrow, const Font& small, const std::string& text) {
   Grey g(kW, kH);
   if (big.Measure(text) <= kW - 2) {
     big.Draw(g, (kW - big.Measure(text)) / 2, 14, text, 255);
+  } else if (narrow.Measure(text) <= kW - 2) {
+    narrow.Draw(g, (kW - narrow.Measure(text)) / 2, 14, text, 255);
   } else {
     size_t best = std::string::npos;
     double score = 1e9;
@@ -66,7 +68,9 @@ Bytes Caption(const Font& big, const Font& small, const std::string& text) {
       }
     }
     const std::string a = text.substr(0, best), b = text.substr(best + 1);
-    small.Draw(g, (kW - small.Measure(a)) / 2, 8, a, 255);
+    // Baselines leave room for the accents of capitals above the first line
+    // and for descenders below the second.
+    small.Draw(g, (kW - small.Measure(a)) / 2, 9, a, 255);
     small.Draw(g, (kW - small.Measure(b)) / 2, 18, b, 255);
   }
   Bytes out(kW * kH);
@@ -77,11 +81,11 @@ Bytes Caption(const Font& big, const Font& small, const std::string& text) {
 }  // namespace
 
 void MakeCaptions(Content& c) {
-  const Font big("DejaVuSans.ttf", 11), small("DejaVuSansCondensed.ttf", 10);
+  const Font big("DejaVuSans.ttf", 11), narrow("DejaVuSansCondensed.ttf", 11), small("DejaVuSansCondensed.ttf", 9);
   Bytes second;
   for (int k = 0; k < 26; ++k) {
-    c.Put(static_cast<Entry>(static_cast<int>(Entry::Bla0) + k), Caption(big, small, kDialogue[k].english));
-    const Bytes h = Caption(big, small, kDialogue[k].hungarian);
+    c.Put(static_cast<Entry>(static_cast<int>(Entry::Bla0) + k), Caption(big, narrow, small, kDialogue[k].english));
+    const Bytes h = Caption(big, narrow, small, kDialogue[k].hungarian);
     second.insert(second.end(), h.begin(), h.end());
   }
   c.Put(Entry::CaptionsSecond, second);

@@ -37,22 +37,26 @@ Mesh Tunnel() {
   return m;
 }
 
-// Height of the hall's vault above a floor point, and the floor itself.
+double SignedPower(double v, double e) { return v < 0 ? -std::pow(-v, e) : std::pow(v, e); }
+
+// Height of the hall's vault above a floor point: the superellipsoid below
+// solved for z.
 double VaultTop(double x, double y) {
   const Vec3 c = P(layout::kHallCentre), r = P(layout::kHallRadius);
-  const double q = 1 - ((x - c.x) / r.x) * ((x - c.x) / r.x) - ((y - c.y) / r.y) * ((y - c.y) / r.y);
-  return c.z + r.z * std::sqrt(q > 0.05 ? q : 0.05);
+  const double q = std::pow((x - c.x) / r.x, 4) + std::pow((y - c.y) / r.y, 4);
+  return c.z + r.z * std::pow(std::fmax(1 - q, 0.02), 0.4);
 }
 
-// The hall: a flattened ellipsoid, pushed in and out by noise, its lower
-// half pressed flat into a floor.
+// The hall: a superellipsoid with a square-ish footprint and steep walls,
+// pushed in and out by noise, its lower part pressed flat into a floor.
 Mesh Hall() {
   Mesh m;
   constexpr int slices = 20, rings = 12;
   const Vec3 c = P(layout::kHallCentre), r = P(layout::kHallRadius);
   auto at = [&](double lat, double lon) {
-    Vec3 d{std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
-    const double bump = 1 + 0.16 * Fractal3(d.x * 2.5, d.y * 2.5, d.z * 2.5, 43, 3);
+    const double h = std::sqrt(std::fabs(std::cos(lat)));
+    const Vec3 d{SignedPower(std::cos(lon), 0.5) * h, SignedPower(std::sin(lon), 0.5) * h, SignedPower(std::sin(lat), 0.8)};
+    const double bump = 1 + 0.09 * Fractal3(d.x * 2.5, d.y * 2.5, d.z * 2.5, 43, 3);
     Vec3 p{c.x + d.x * r.x * bump, c.y + d.y * r.y * bump, c.z + d.z * r.z * bump};
     if (p.z < layout::kHallFloor) p.z = layout::kHallFloor + 60 * Noise2(p.x / 900, p.y / 900, 44);
     return p;

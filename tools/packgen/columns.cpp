@@ -56,7 +56,7 @@ struct EyeSpot {
 };
 std::vector<EyeSpot> Eyes() {
   std::vector<EyeSpot> eyes;
-  for (int k = 0; k < 9; ++k) eyes.push_back({HashUnit(k, 511) * kW, 14 + k * 21.0 + 6 * HashUnit(k, 512), 8 + 5 * HashUnit(k, 513)});
+  for (int k = 0; k < 9; ++k) eyes.push_back({HashUnit(k, 511) * kW, 14 + k * 21.0 + 6 * HashUnit(k, 512), 10 + 6 * HashUnit(k, 513)});
   return eyes;
 }
 double WrapDistance(double du) {

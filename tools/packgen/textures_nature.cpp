@@ -84,11 +84,13 @@ Indexed WeatheredWood(uint32_t seed, uint32_t dark, uint32_t mid, uint32_t light
 Indexed Rock(uint32_t seed, std::initializer_list<Stop> palette, double crackWidth) {
   const Palette p = Ramp(palette);
   return IndexedTexture(p, [=](int u, int v) {
+    // Warped cells: broken, uneven facets rather than paving.
+    const double wu = u / 40.0 + 0.45 * TileNoise(u, v, 4, seed + 7, 3), wv = v / 40.0 + 0.45 * TileNoise(u, v, 4, seed + 8, 3);
     double second;
-    const double d = Cells2(u / 40.0, v / 40.0, seed, 6, &second);
-    const double face = HashUnit(static_cast<uint32_t>(d * 1000), seed);  // varies per facet
-    double i = 120 + 70 * TileNoise(u, v, 16, seed + 1, 5) + 30 * (face - 0.5);
-    if (second - d < crackWidth) i *= 0.35;
+    const double d = Cells2(wu, wv, seed, 6, &second);
+    const double slope = Clamp((second - d) * 2, 0, 1);  // facets lit toward their middles
+    double i = 100 + 80 * TileNoise(u, v, 16, seed + 1, 5) + 45 * slope;
+    if (second - d < crackWidth * (0.5 + TileNoise(u, v, 16, seed + 9, 2))) i *= 0.4;
     return Clamp(i, 0, 255);
   });
 }
