@@ -73,8 +73,11 @@ Bytes Caption(const Font& big, const Font& narrow, const Font& small, const std:
     small.Draw(g, (kW - small.Measure(a)) / 2, 9, a, 255);
     small.Draw(g, (kW - small.Measure(b)) / 2, 18, b, 255);
   }
+  // Fuller strokes, and the brightest pixel at full level whatever the size.
+  double top = 1;
+  for (double v : g.level) top = std::fmax(top, v);
   Bytes out(kW * kH);
-  for (int i = 0; i < kW * kH; ++i) out[i] = Byte(std::pow(g.level[i] / 255, 0.7) * 255);  // fuller strokes
+  for (int i = 0; i < kW * kH; ++i) out[i] = Byte(std::pow(g.level[i] / top, 0.7) * 255);
   return out;
 }
 

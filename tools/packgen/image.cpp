@@ -94,17 +94,23 @@ std::vector<uint8_t> RawBgr(const Picture& p) {
 
 Indexed Quantise(const Picture& picture, const Palette& palette) {
   Indexed out{picture.width, picture.height, std::vector<uint8_t>(picture.pixels.size()), palette};
+  // Nearest palette entry per colour cell of 4x4x4 levels, found once.
+  std::vector<int> cache(64 * 64 * 64, -1);
   for (size_t i = 0; i < picture.pixels.size(); ++i) {
     const Rgb c = picture.pixels[i];
-    double best = 1e30;
-    for (size_t k = 0; k < palette.size(); ++k) {
-      const double dr = c.r - palette[k].r, dg = c.g - palette[k].g, db = c.b - palette[k].b;
-      const double d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-      if (d < best) {
-        best = d;
-        out.pixels[i] = static_cast<uint8_t>(k);
+    const int key = (Byte(c.r) >> 2) << 12 | (Byte(c.g) >> 2) << 6 | Byte(c.b) >> 2;
+    if (cache[key] < 0) {
+      double best = 1e30;
+      for (size_t k = 0; k < palette.size(); ++k) {
+        const double dr = c.r - palette[k].r, dg = c.g - palette[k].g, db = c.b - palette[k].b;
+        const double d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+        if (d < best) {
+          best = d;
+          cache[key] = static_cast<int>(k);
+        }
       }
     }
+    out.pixels[i] = static_cast<uint8_t>(cache[key]);
   }
   return out;
 }

@@ -22,37 +22,54 @@ Picture LightSphere(Rgb dark, Rgb lit, Rgb highlight, double lx, double ly, doub
 }
 
 Palette PaletteOf(const Picture& p) {
+  // Median cut over every second pixel of every second row: split the box
+  // whose widest channel is widest at its median, until there are 256.
   struct Box {
     std::vector<Rgb> colours;
+    int channel = 0;
+    double range = -1;
   };
-  std::vector<Box> boxes{{p.pixels}};
   auto channel = [](const Rgb& c, int k) { return k == 0 ? c.r : k == 1 ? c.g : c.b; };
-  while (boxes.size() < 256) {
-    // Split the box with the widest channel range.
-    size_t best = 0;
-    int bestChannel = 0;
-    double bestRange = -1;
-    for (size_t i = 0; i < boxes.size(); ++i) {
-      if (boxes[i].colours.size() < 2) continue;
-      for (int k = 0; k < 3; ++k) {
-        double lo = 1e9, hi = -1e9;
-        for (const Rgb& c : boxes[i].colours) {
-          lo = std::min(lo, channel(c, k));
-          hi = std::max(hi, channel(c, k));
-        }
-        if (hi - lo > bestRange) {
-          bestRange = hi - lo;
-          best = i;
-          bestChannel = k;
-        }
+  auto measure = [&](Box& b) {
+    b.range = -1;
+    if (b.colours.size() < 2) return;
+    for (int k = 0; k < 3; ++k) {
+      double lo = 1e9, hi = -1e9;
+      for (const Rgb& c : b.colours) {
+        lo = std::min(lo, channel(c, k));
+        hi = std::max(hi, channel(c, k));
+      }
+      if (hi - lo > b.range) {
+        b.range = hi - lo;
+        b.channel = k;
       }
     }
-    if (bestRange <= 0) break;
-    std::vector<Rgb>& cs = boxes[best].colours;
-    std::stable_sort(cs.begin(), cs.end(),
-                     [&](const Rgb& a, const Rgb& b) { return channel(a, bestChannel) < channel(b, bestChannel); });
-    Box upper{std::vector<Rgb>(cs.begin() + cs.size() / 2, cs.end())};
-    cs.resize(cs.size() / 2);
+  };
+  Box all;
+  for (int y = 0; y < p.height; y += 2)
+    for (int x = 0; x < p.width; x += 2) all.colours.push_back(p.Get(x, y));
+  measure(all);
+  std::vector<Box> boxes{all};
+  while (boxes.size() < 256) {
+    size_t best = 0;
+    for (size_t i = 1; i < boxes.size(); ++i)
+      if (boxes[i].range > boxes[best].range) best = i;
+    if (boxes[best].range <= 0) break;
+    Box& b = boxes[best];
+    const int k = b.channel;
+    // A total order, so that every standard library sorts alike.
+    std::sort(b.colours.begin(), b.colours.end(), [&](const Rgb& u, const Rgb& v) {
+      const double a = channel(u, k), c = channel(v, k);
+      if (a != c) return a < c;
+      if (u.r != v.r) return u.r < v.r;
+      if (u.g != v.g) return u.g < v.g;
+      return u.b < v.b;
+    });
+    Box upper;
+    upper.colours.assign(b.colours.begin() + static_cast<std::ptrdiff_t>(b.colours.size() / 2), b.colours.end());
+    b.colours.resize(b.colours.size() / 2);
+    measure(b);
+    measure(upper);
     boxes.push_back(std::move(upper));
   }
   Palette out;

@@ -56,8 +56,9 @@ Picture BloodyCloth() {
   return ColourTexture([](int u, int v) {
     const double weave = 0.06 * ((u + v) % 2) + 0.05 * TileNoise(u, v, 64, 231, 2);
     Rgb c = Scale(Hex(0xb8b2a0), 0.85 + weave + 0.1 * TileNoise(u, v, 8, 232, 3));
+    const double ragged = 0.35 * TileNoise(u, v, 16, 233, 3);
     auto stain = [&](double cx, double cy, double r, double dark) {
-      const double d = std::hypot(u - cx, v - cy) / r + 0.35 * TileNoise(u, v, 16, 233, 3);
+      const double d = std::hypot(u - cx, v - cy) / r + ragged;
       if (d < 1) c = Mix(c, Scale(Hex(0x5a0806), dark), Clamp((1 - d) * 3, 0, 1));
       else if (d < 1.15) c = Mix(c, Hex(0x6e3a2a), 0.5);  // the dried rim
     };
