@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "assets/pack.h"
@@ -21,32 +22,44 @@ namespace {
 using assets::Entry;
 using packgen::Bytes;
 
-const packgen::Content& Generated() {
-  static const packgen::Content c = packgen::BuildContent();
-  return c;
-}
+// The pack the build wrote, and its entries.
 const Bytes& Pack() {
-  static const Bytes pack = packgen::BuildPack();
+  static const Bytes pack = [] {
+    Bytes b;
+    if (std::FILE* f = std::fopen(HOLLOWMOOR_BUILT_PACK, "rb")) {
+      int c;
+      while ((c = std::fgetc(f)) != EOF) b.push_back(static_cast<uint8_t>(c));
+      std::fclose(f);
+    }
+    return b;
+  }();
   return pack;
 }
-const Bytes& Of(Entry e) { return Generated().entries[static_cast<size_t>(e)]; }
-
-TEST(Packgen, EveryEntryHasItsDirectorySizeAndThePackItsLength) {
-  uint64_t total = 0;
-  for (size_t i = 0; i < assets::kEntryCount; ++i) {
-    EXPECT_EQ(Generated().entries[i].size(), assets::kEntries[i].size) << assets::kEntries[i].name;
-    total += Generated().entries[i].size();
-  }
-  EXPECT_EQ(total, 3624063u);
-  EXPECT_EQ(Pack().size(), 3624063u);
+const Bytes& Of(Entry e) {
+  static const std::vector<Bytes> entries = [] {
+    std::vector<Bytes> out;
+    size_t at = 0;
+    for (const assets::EntryInfo& info : assets::kEntries) {
+      const size_t end = std::min(Pack().size(), at + info.size);
+      out.emplace_back(Pack().begin() + static_cast<std::ptrdiff_t>(std::min(at, end)), Pack().begin() + static_cast<std::ptrdiff_t>(end));
+      out.back().resize(info.size, 0);
+      at += info.size;
+    }
+    return out;
+  }();
+  return entries[static_cast<size_t>(e)];
 }
 
-TEST(Packgen, TheSameBytesOnASecondRun) {
-  const Bytes& again = Pack();
-  Bytes first;
-  for (const Bytes& e : Generated().entries) first.insert(first.end(), e.begin(), e.end());
-  ASSERT_EQ(again.size(), first.size());
-  EXPECT_TRUE(again == first);
+TEST(Packgen, GeneratingAgainGivesTheBuiltPackEveryEntryAtItsSize) {
+  const packgen::Content c = packgen::BuildContent();
+  Bytes again;
+  for (size_t i = 0; i < assets::kEntryCount; ++i) {
+    EXPECT_EQ(c.entries[i].size(), assets::kEntries[i].size) << assets::kEntries[i].name;
+    again.insert(again.end(), c.entries[i].begin(), c.entries[i].end());
+  }
+  EXPECT_EQ(again.size(), 3624063u);
+  ASSERT_EQ(Pack().size(), 3624063u);
+  EXPECT_TRUE(again == Pack()) << "the build's pack differs from a second run";
 }
 
 TEST(Packgen, ThePackLoadsAndPassesEveryCheck) {
@@ -144,7 +157,7 @@ TEST(Packgen, BmpFilesHaveRealHeaders) {
   for (size_t i = 0; i < assets::kEntryCount; ++i) {
     const assets::EntryInfo& e = assets::kEntries[i];
     if (e.kind != assets::kBmpTexture && e.slot != assets::Slot::BmpFile) continue;
-    const Bytes& b = Generated().entries[i];
+    const Bytes& b = Of(static_cast<Entry>(i));
     SCOPED_TRACE(e.name);
     EXPECT_EQ(b[0], 'B');
     EXPECT_EQ(b[1], 'M');
@@ -169,7 +182,7 @@ TEST(Packgen, PalettedTexturesUseTheirPalettes) {
   // A texture that used only a handful of colours would look flat.
   for (size_t i = 0; i < assets::kEntryCount; ++i) {
     if (assets::kEntries[i].kind != assets::kBmpTexture) continue;
-    const Bytes& b = Generated().entries[i];
+    const Bytes& b = Of(static_cast<Entry>(i));
     bool used[256] = {};
     for (size_t p = 1078; p < b.size(); ++p) used[b[p]] = true;
     EXPECT_GE(std::count(used, used + 256, true), 48) << assets::kEntries[i].name;
