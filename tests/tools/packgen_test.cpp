@@ -232,13 +232,16 @@ double DistanceToSegment(double px, double py, layout::Spot a, layout::Spot b) {
 }
 
 TEST(Packgen, TheWalkPassesBetweenTheTrees) {
-  for (const layout::Tree& t : layout::kTrees)
-    for (layout::Spot s : {t.trunk, t.second}) {
+  // Each trunk's radius, spread by the roots at its foot.
+  for (const layout::Tree& t : layout::kTrees) {
+    const std::pair<layout::Spot, double> trunks[] = {{t.trunk, t.radius}, {t.second, t.radius * 0.55}, {t.third, t.radius * 0.4}};
+    for (auto [s, radius] : trunks) {
       double nearest = 1e9;
       for (size_t k = 0; k + 1 < std::size(layout::kForestWalk); ++k)
         nearest = std::min(nearest, DistanceToSegment(s.x, s.y, layout::kForestWalk[k], layout::kForestWalk[k + 1]));
-      EXPECT_GE(nearest - t.radius, layout::kTreeClearance) << s.x << "," << s.y;
+      EXPECT_GE(nearest - radius * 1.9, layout::kTreeClearance) << s.x << "," << s.y;
     }
+  }
   for (size_t k = 0; k < std::size(layout::kForestWalk); ++k) {
     EXPECT_EQ(layout::kForestWalk[k].x, layout::kForestWalkPath[k].x);
     EXPECT_EQ(layout::kForestWalk[k].y, layout::kForestWalkPath[k].y);
@@ -282,6 +285,7 @@ TEST(Packgen, GraveFlightsKeepClearOfTrunksAndGraves) {
         if (k == 8) continue;  // fa9 stands only in the walk; these scenes have fa91 instead
         const layout::Tree& t = layout::kTrees[k];
         EXPECT_GE(std::hypot(x - t.trunk.x, y - t.trunk.y), t.radius * 2.0 + 150) << x << "," << y;
+        for (layout::Spot s : {t.second, t.third}) EXPECT_GE(std::hypot(x - s.x, y - s.y), t.radius + 150) << x << "," << y;
       }
       for (layout::Spot g : graves) EXPECT_GE(std::hypot(x - g.x, y - g.y), 380) << x << "," << y;
     };

@@ -17,7 +17,7 @@ Vec3 P(layout::Point p) { return {double(p.x), double(p.y), double(p.z)}; }
 // its tube roughened so the walls stream past as broken rock.
 Mesh Tunnel() {
   Mesh m;
-  constexpr int around = 32, tube = 8;
+  constexpr int around = 25, tube = 10;
   const Vec3 pivot = P(layout::kTunnelPivot);
   for (int i = 0; i < around; ++i) {
     const double a = 2 * M_PI * i / around;

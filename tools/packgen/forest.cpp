@@ -60,6 +60,8 @@ Mesh TreeMesh(const layout::Tree& t) {
   }
   const Vec3 second{double(t.second.x), double(t.second.y), 0};
   Trunk(m, second, t.radius * 0.55, t.height * 0.62, lean * -0.6, 5, 5, t.seed + 50);
+  const Vec3 third{double(t.third.x), double(t.third.y), 0};
+  Trunk(m, third, t.radius * 0.4, t.height * 0.45, lean * 0.4, 4, 5, t.seed + 90);
   return m;
 }
 
@@ -79,8 +81,8 @@ Vec3 OnGround(layout::Spot s, double up = 0) { return {double(s.x), double(s.y),
 Mesh Slab() {
   Mesh m;
   const Vec3 c = OnGround(layout::kTomb1, -30);
-  AddBox(m, c + Vec3{-260, -560, 0}, c + Vec3{260, 560, 170});
-  AddBox(m, c + Vec3{-260, 560, 0}, c + Vec3{260, 700, 520});
+  AddBox(m, c + Vec3{-200, -420, 0}, c + Vec3{200, 420, 150});
+  AddBox(m, c + Vec3{-200, 420, 0}, c + Vec3{200, 520, 430});
   return m;
 }
 
@@ -88,16 +90,16 @@ Mesh Slab() {
 Mesh Marker() {
   Mesh m;
   const Vec3 c = OnGround(layout::kTomb2, -60);
-  const double lean = 60;  // it has settled forward over the years
-  const uint16_t a = m.Add(c + Vec3{-80, 0, 0});
-  m.Add(c + Vec3{80, 0, 0});
-  m.Add(c + Vec3{80 + 10, lean, 1150});
-  m.Add(c + Vec3{-80 + 10, lean, 1150});
+  const double lean = 40;  // it has settled forward over the years
+  const uint16_t a = m.Add(c + Vec3{-55, 0, 0});
+  m.Add(c + Vec3{55, 0, 0});
+  m.Add(c + Vec3{55 + 8, lean, 640});
+  m.Add(c + Vec3{-55 + 8, lean, 640});
   m.Quad(a, a + 1, a + 2, a + 3);
-  const uint16_t b = m.Add(c + Vec3{-330, lean * 0.7 - 8, 760});
-  m.Add(c + Vec3{330, lean * 0.7 - 8, 790});
-  m.Add(c + Vec3{330, lean * 0.8 - 8, 920});
-  m.Add(c + Vec3{-330, lean * 0.8 - 8, 890});
+  const uint16_t b = m.Add(c + Vec3{-210, lean * 0.7 - 8, 420});
+  m.Add(c + Vec3{210, lean * 0.7 - 8, 440});
+  m.Add(c + Vec3{210, lean * 0.8 - 8, 530});
+  m.Add(c + Vec3{-210, lean * 0.8 - 8, 510});
   m.Quad(b, b + 1, b + 2, b + 3);
   return m;
 }
@@ -106,7 +108,7 @@ Mesh Marker() {
 Mesh Headstone() {
   Mesh m;
   const Vec3 c = OnGround(layout::kHeadstone, -40);
-  const double w = 300, d = 110, h = 900, ridge = 1080;
+  const double w = 190, d = 70, h = 430, ridge = 540;
   const Vec3 pts[10] = {{-w, -d, 0}, {w, -d, 0}, {w, d, 0}, {-w, d, 0}, {-w, -d, h},
                         {w, -d, h},  {w, d, h},  {-w, d, h}, {0, -d, ridge}, {0, d, ridge}};
   for (Vec3 p : pts) m.Add(c + p);
@@ -125,8 +127,8 @@ Mesh Headstone() {
 Mesh StoneCross() {
   Mesh m;
   const Vec3 c = OnGround(layout::kCross, -40);
-  AddBlock(m, c + Vec3{-75, -75, 0}, c + Vec3{75, 75, 1500});
-  AddBlock(m, c + Vec3{-430, -70, 960}, c + Vec3{430, 70, 1110});
+  AddBlock(m, c + Vec3{-55, -55, 0}, c + Vec3{55, 55, 950});
+  AddBlock(m, c + Vec3{-270, -50, 600}, c + Vec3{270, 50, 710});
   return m;
 }
 
@@ -135,9 +137,9 @@ Mesh Stones() {
   Mesh m;
   for (int k = 0; k < 7; ++k) {
     const double a = k * 2 * M_PI / 7 + 0.3;
-    const Vec3 c = OnGround({layout::kStonesCentre.x + int32_t(std::cos(a) * 520),
-                             layout::kStonesCentre.y + int32_t(std::sin(a) * 820)});
-    const double s = 110 + 70 * HashUnit(k, 31);
+    const Vec3 c = OnGround({layout::kStonesCentre.x + int32_t(std::cos(a) * 330),
+                             layout::kStonesCentre.y + int32_t(std::sin(a) * 560)});
+    const double s = 70 + 45 * HashUnit(k, 31);
     const uint16_t first = m.Add(c + Vec3{0, 0, s * (1.0 + 0.4 * HashUnit(k, 32))});
     for (int j = 0; j < 4; ++j) {
       const double b = j * M_PI / 2 + HashUnit(k, j, 33);

@@ -238,10 +238,6 @@ std::vector<uint8_t> WritePointObject(const std::vector<Vec3>& points, bool corn
   return out;
 }
 
-}  // namespace packgen
-
-namespace packgen {
-
 void RotatePart(Mesh& m, size_t first, Vec3 centre, Vec3 axis, double angle) {
   axis = Normalised(axis);
   const double c = std::cos(angle), s = std::sin(angle);

@@ -67,6 +67,10 @@ void AddGrid(Mesh& m, int nu, int nv, F at) {
 // Smooth normals from the faces (area weighted), for every vertex.
 std::vector<Vec3> SmoothNormals(const Mesh& m);
 
+// Turns vertices (and explicit normals) from index first on about an axis
+// through centre by angle (radians, right-handed).
+void RotatePart(Mesh& m, size_t first, Vec3 centre, Vec3 axis, double angle);
+
 // The .wob PolygonObject: box corners, vertices, faces, normals; zero padded
 // to `size` bytes. Fails loudly (abort with a message) when it does not fit.
 std::vector<uint8_t> WritePolygonObject(const Mesh& m, uint32_t size, const char* what);
@@ -74,10 +78,4 @@ std::vector<uint8_t> WritePolygonObject(const Mesh& m, uint32_t size, const char
 // eight corners of the points' box come first.
 std::vector<uint8_t> WritePointObject(const std::vector<Vec3>& points, bool corners, uint32_t size, const char* what);
 
-}  // namespace packgen
-
-namespace packgen {
-// Turns vertices (and explicit normals) from index first on about an axis
-// through centre by angle (radians, right-handed).
-void RotatePart(Mesh& m, size_t first, Vec3 centre, Vec3 axis, double angle);
 }  // namespace packgen

@@ -17,12 +17,12 @@ Indexed FromColour(const Picture& p) { return Quantise(p, PaletteOf(p)); }
 // Wall tiles, pale and sickly green. Rows 90..178 are floor to ceiling on
 // the walls: grime gathers low, the light fails high.
 Indexed Tiles() {
-  const Palette p = Ramp({{0, 0x030403}, {60, 0x1a2219}, {140, 0x5f6f58}, {200, 0x9aa890}, {255, 0xc8d2b8}});
+  const Palette p = Ramp({{0, 0x030403}, {60, 0x161d15}, {140, 0x4c5a46}, {200, 0x7c8a72}, {255, 0xa4ae94}});
   return IndexedTexture(p, [](int u, int v) {
-    const int tu = u % 32, tv = v % 32;
-    const bool grout = tu < 2 || tv < 2;
-    double i = grout ? 55 : 190 + 25 * TileNoise(u, v, 8, 201, 2) + 10 * (HashUnit(u / 32, v / 32, 202) - 0.5);
-    if (!grout && HashUnit(u / 32, v / 32, 203) > 0.93) i -= 70;  // a cracked, darker tile
+    const int tu = u % 8, tv = v % 8;
+    const bool grout = tu < 1 || tv < 1;
+    double i = grout ? 55 : 190 + 25 * TileNoise(u, v, 8, 201, 2) + 14 * (HashUnit(u / 8, v / 8, 202) - 0.5);
+    if (!grout && HashUnit(u / 8, v / 8, 203) > 0.95) i -= 70;  // a cracked, darker tile
     const double low = Clamp((110 - v) / 25.0, 0, 1), high = Clamp((v - 140) / 40.0, 0, 1);
     i *= 1 - 0.45 * low * (0.6 + 0.4 * TileNoise(u, v, 16, 204, 3)) - 0.35 * high;
     i -= 40 * Clamp(Noise2(u / 5.0, v / 60.0, 205, 0) * 2 - 1.1, 0, 1);  // rust runs
@@ -162,7 +162,7 @@ Picture Skin() {
   return ColourTexture([&](int u, int v) {
     const double x = (u - 128) / k;
     const double y = v >= 167 ? (v - 306) / k : (v - 50) / k;
-    Rgb c = Scale(Hex(0xd6c8bc), 0.9 + 0.08 * TileNoise(u, v, 16, 271, 4));
+    Rgb c = Scale(Hex(0xeee4dc), 0.92 + 0.08 * TileNoise(u, v, 16, 271, 4));
     c = Mix(c, Hex(0xa9a4b8), Clamp(0.25 * TileNoise(u, v, 8, 272, 3) + 0.15, 0, 1));  // bruised, cold
     auto g = [](double dx, double dy, double sx, double sy) { return std::exp(-dx * dx / (sx * sx) - dy * dy / (sy * sy)); };
     for (double ex : {double(layout::kEye1.x), double(layout::kEye2.x)}) {

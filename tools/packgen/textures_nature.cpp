@@ -80,16 +80,19 @@ Indexed WeatheredWood(uint32_t seed, uint32_t dark, uint32_t mid, uint32_t light
   });
 }
 
-// Rock: broken faces lit unevenly, with cracks.
-Indexed Rock(uint32_t seed, std::initializer_list<Stop> palette, double crackWidth) {
+// Rock: broken faces lit unevenly, with cracks. `cells` facets across the
+// texture, `octaves` of detail: the tunnel's mapping packs many texels into
+// a pixel, so its rock keeps to large, soft features that do not shimmer.
+Indexed Rock(uint32_t seed, std::initializer_list<Stop> palette, double crackWidth, int cells = 6, int octaves = 5) {
   const Palette p = Ramp(palette);
+  const double size = double(kTex) / cells;
   return IndexedTexture(p, [=](int u, int v) {
     // Warped cells: broken, uneven facets rather than paving.
-    const double wu = u / 40.0 + 0.45 * TileNoise(u, v, 4, seed + 7, 3), wv = v / 40.0 + 0.45 * TileNoise(u, v, 4, seed + 8, 3);
+    const double wu = u / size + 0.45 * TileNoise(u, v, 4, seed + 7, 3), wv = v / size + 0.45 * TileNoise(u, v, 4, seed + 8, 3);
     double second;
-    const double d = Cells2(wu, wv, seed, 6, &second);
+    const double d = Cells2(wu, wv, seed, cells, &second);
     const double slope = Clamp((second - d) * 2, 0, 1);  // facets lit toward their middles
-    double i = 100 + 80 * TileNoise(u, v, 16, seed + 1, 5) + 45 * slope;
+    double i = 100 + 80 * TileNoise(u, v, 16, seed + 1, octaves) + 45 * slope;
     if (second - d < crackWidth * (0.5 + TileNoise(u, v, 16, seed + 9, 2))) i *= 0.4;
     return Clamp(i, 0, 255);
   });
@@ -118,7 +121,7 @@ void MakeNatureTextures(Content& c) {
   c.PutTexture(Entry::BetonBmp, Concrete());
   c.PutTexture(Entry::Grave4Bmp, Stones());
   c.PutTexture(Entry::TombwodBmp, WeatheredWood(61, 0x2a261f, 0x5e564a, 0x9c9383, 4));
-  c.PutTexture(Entry::Caveb3bBmp, Rock(71, {{0, 0x0a0604}, {90, 0x4a2e1c}, {180, 0x93653d}, {255, 0xd9a66a}}, 0.05));
+  c.PutTexture(Entry::Caveb3bBmp, Rock(71, {{0, 0x0a0604}, {90, 0x4a2e1c}, {180, 0x93653d}, {255, 0xd9a66a}}, 0.07, 3, 2));
   c.PutTexture(Entry::Caveb3Bmp, Rock(72, {{0, 0x020306}, {90, 0x18202e}, {180, 0x3f5068}, {255, 0x8396b0}}, 0.06));
   c.PutTexture(Entry::BarrockBmp, Rock(73, {{0, 0x050505}, {90, 0x2b2822}, {180, 0x645b4c}, {255, 0xa89a82}}, 0.05));
   c.PutTexture(Entry::Rock2Bmp, Rock(74, {{0, 0x060606}, {90, 0x302f2d}, {180, 0x6c6a64}, {255, 0xb5b2aa}}, 0.04));

@@ -9,6 +9,7 @@
 
 #include "content.h"
 #include "shell/bytes.h"
+#include "view_render.h"
 #include "view_scenes.h"
 
 namespace packgen {
@@ -106,5 +107,6 @@ int main(int argc, char** argv) {
     }
   }
   WriteSceneViews(c, dir);
+  WriteScenePreviews(c, dir);
   return 0;
 }

@@ -171,17 +171,12 @@ void TopView(const Scene& s, const std::vector<Obj>& objs, const std::string& pa
     const layout::PathKey& k = s.keys[i];
     const Cam cam{double(k.x), double(k.y), double(k.z), double(k.angleX), double(k.angleY), double(k.angleZ)};
     const auto a = px({cam.x, cam.y, cam.z});
-    // The view direction: the world point 600 units straight ahead.
-    Vec3 f{0, 0, 0};
-    for (double step = 0; step < 1; step += 1) {
-      const Vec3 probe[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-      Vec3 d{};
-      for (int axis = 0; axis < 3; ++axis) {
-        const Vec3 q = ToCamera({cam.x + probe[axis].x, cam.y + probe[axis].y, cam.z + probe[axis].z}, cam);
-        (axis == 0 ? d.x : axis == 1 ? d.y : d.z) = q.z;  // forward is the camera z row
-      }
-      f = d;
-    }
+    // The view direction: the camera's depth row, read off by turning the
+    // three world axes.
+    Vec3 f;
+    f.x = ToCamera({cam.x + 1, cam.y, cam.z}, cam).z;
+    f.y = ToCamera({cam.x, cam.y + 1, cam.z}, cam).z;
+    f.z = ToCamera({cam.x, cam.y, cam.z + 1}, cam).z;
     const auto b = px({cam.x + f.x * 600, cam.y + f.y * 600, cam.z + f.z * 600});
     c.Line(a[0], a[1], b[0], b[1], 60, 255, 60);
     if (i + 1 < s.keyCount) {
