@@ -87,7 +87,7 @@ double Fractal3(double x, double y, double z, uint32_t seed, int octaves) {
   return sum / norm * 1.6;
 }
 
-double Cells2(double x, double y, uint32_t seed, int period, double* second) {
+double Cells2(double x, double y, uint32_t seed, int period, double* second, uint32_t* id) {
   const auto cx = static_cast<int32_t>(std::floor(x)), cy = static_cast<int32_t>(std::floor(y));
   double best = 9, next = 9;
   for (int dy = -1; dy <= 1; ++dy)
@@ -99,6 +99,7 @@ double Cells2(double x, double y, uint32_t seed, int period, double* second) {
       if (d < best) {
         next = best;
         best = d;
+        if (id) *id = Hash(hx, hy, seed, 3);
       } else if (d < next) {
         next = d;
       }

@@ -21,6 +21,6 @@ double Fractal2(double x, double y, uint32_t seed, int octaves, int period = 0);
 double Fractal3(double x, double y, double z, uint32_t seed, int octaves);
 // Distance to the nearest of a tiling set of random points (one per cell),
 // in cell units: cells of stone, cracks, bubbles.
-double Cells2(double x, double y, uint32_t seed, int period, double* second = nullptr);
+double Cells2(double x, double y, uint32_t seed, int period, double* second = nullptr, uint32_t* id = nullptr);
 
 }  // namespace packgen

@@ -26,16 +26,20 @@ Indexed Bark() {
   });
 }
 
-// The forest floor: dark earth under brown leaves and a few pale twigs.
+// The forest floor: fallen leaves, each its own shade of brown, curling
+// dark at the edges over black earth, and a few pale twigs.
 Indexed LeafLitter() {
-  const Palette p = Ramp({{0, 0x040403}, {80, 0x1f1a10}, {150, 0x4a3a20}, {200, 0x6d5530}, {230, 0x38452a}, {255, 0x8a8870}});
+  const Palette p = Ramp({{0, 0x030302}, {70, 0x1a140c}, {150, 0x4a3418}, {200, 0x7a5828}, {230, 0x3a4424}, {255, 0x8a8870}});
   return IndexedTexture(p, [](int u, int v) {
+    const double wu = u / 9.0 + 0.5 * TileNoise(u, v, 8, 14, 2), wv = v / 9.0 + 0.5 * TileNoise(u, v, 8, 15, 2);
     double second;
-    const double cell = Cells2(u / 10.0, v / 10.0, 11, 26, &second);
-    const double leaf = Clamp((second - cell) * 4, 0, 1);
-    const double tone = TileNoise(u, v, 16, 12, 4);
-    double i = 40 + 110 * leaf + 40 * tone;
-    if (HashUnit(static_cast<uint32_t>(u / 6), static_cast<uint32_t>(v / 6), 13) > 0.96 && leaf > 0.5) i = 215 + 30 * tone;
+    uint32_t leaf;
+    const double cell = Cells2(wu, wv, 11, 28, &second, &leaf);
+    const double edge = Clamp((second - cell) * 3, 0, 1);
+    const double shade = (leaf % 1000) / 1000.0;
+    double i = 60 + 130 * edge * (0.45 + 0.55 * shade) + 20 * TileNoise(u, v, 32, 12, 2);
+    if (leaf % 7 == 0) i = 205 + 20 * edge;  // a green, mossy leaf
+    if (std::fabs(Noise2(u / 20.0, v / 3.0, 13, 0)) < 0.015) i = 240;  // twigs
     return Clamp(i, 0, 255);
   });
 }
