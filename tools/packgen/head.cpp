@@ -29,7 +29,7 @@ struct Expression {
 constexpr Expression kShapes[5] = {
     {0, 1.0, 0, 0, 0, 1.0, 0},          // neutral
     {38, 1.0, 30, 0, 0.35, 1.0, 4},     // open mouth, eyes aside
-    {26, 0.6, 36, 0, -0.1, 1.08, 10},   // wide "o"
+    {30, 0.75, 44, 0, -0.1, 1.08, 10},  // wide "o"
     {0, 1.0, 0, 1, 0, 1.0, -6},         // eyes closed
     {95, 1.25, 70, 0, 0, 1.15, 22},     // scream
 };

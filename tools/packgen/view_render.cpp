@@ -257,6 +257,30 @@ void WriteScenePreviews(const Content& c, const std::string& dir) {
        layout::kGraveyardPath, 15, 8192, true, kNone},
   };
   Renderer r(c);
+  // The five shapes of the head, eyes and lips, side by side.
+  {
+    const Entry heads[5] = {Entry::Head, Entry::HeadA, Entry::HeadB, Entry::HeadC, Entry::HeadE};
+    const Entry eyes1[5] = {Entry::Eye1, Entry::Eye1A, Entry::Eye1B, Entry::Eye1C, Entry::Eye1E};
+    const Entry eyes2[5] = {Entry::Eye2, Entry::Eye2A, Entry::Eye2B, Entry::Eye2C, Entry::Eye2E};
+    const Entry lips[5] = {Entry::Lips, Entry::LipsA, Entry::LipsB, Entry::LipsC, Entry::LipsE};
+    std::vector<uint8_t> sheet(static_cast<size_t>(5 * kW) * kH * 3);
+    const layout::PathKey close = {0, 0, -20, -900, 0, 0, 0, 0};
+    for (int k = 0; k < 5; ++k) {
+      const Preview p{"shapes",
+                      {{heads[k], 3, Entry::PhnglitBmp, Entry::Smink82Bmp, Entry::Head}, {eyes1[k], 0, kNone, Entry::Eyetex1Bmp, Entry::Eye1},
+                       {eyes2[k], 0, kNone, Entry::Eyetex1Bmp, Entry::Eye2}, {lips[k], 2, Entry::SzajenvBmp, kNone, kNone}},
+                      &close, 1, 0, false, Entry::Back1};
+      r.Draw(p, close, close, 0);
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x)
+          for (int c3 = 0; c3 < 3; ++c3) sheet[(static_cast<size_t>(y) * 5 * kW + k * kW + x) * 3 + c3] = r.frame[(y * kW + x) * 3 + 2 - c3];
+    }
+    if (std::FILE* f = std::fopen((dir + "/look_head_shapes.ppm").c_str(), "wb")) {
+      std::fprintf(f, "P6 %d %d 255\n", 5 * kW, kH);
+      std::fwrite(sheet.data(), 1, sheet.size(), f);
+      std::fclose(f);
+    }
+  }
   for (const Preview& p : previews) {
     // One sheet at evenly spaced times, one with every key's own view.
     for (int pass = 0; pass < 2; ++pass) {
