@@ -123,18 +123,17 @@ Mesh Skeleton() {
   // Skull, leaning forward and a little to one side.
   AddLathe(m, at(40, -120, 1010), {0.15, -0.35, 1}, {1, 0, 0}, {-120, -90, 0, 90, 130},
            {0, 90, 120, 95, 0}, 6);
-  // Rib cage and spine as one tube.
-  AddTube(m, {at(0, 40, 120), at(0, 20, 380), at(0, -30, 600), at(0, -60, 800), at(0, -50, 880)},
-          {60, 150, 190, 150, 50}, 6, {0, -1, 0});
+  // Spine and rib cage as one tube whose rings swell and sink rib by rib.
+  AddTube(m, {at(0, 40, 120), at(0, 30, 330), at(0, 10, 440), at(0, -15, 550), at(0, -35, 660), at(0, -55, 770), at(0, -50, 880)},
+          {60, 120, 175, 135, 185, 150, 50}, 6, {0, -1, 0});
   AddBlock(m, at(-190, -60, 40), at(190, 110, 200));  // pelvis
-  for (int side = -1; side <= 1; side += 2) {
-    const double s = side;
-    // Arms raised to the shackles on the wall.
-    AddTube(m, {at(s * 200, 40, 820), at(s * 380, 100, 1050), at(s * 470, 150, 1320)}, {42, 30, 26}, 4, {0, 1, 0});
-    AddTube(m, {at(s * 470, 150, 1320), at(s * 520, 170, 1480), at(s * 540, 175, 1560)}, {26, 22, 30}, 4, {0, 1, 0});
-    // Legs: thighs forward, shins down to the floor.
-    AddTube(m, {at(s * 120, 0, 120), at(s * 170, -280, 200), at(s * 200, -520, 260)}, {55, 45, 50}, 4, {0, 0, 1});
-    AddTube(m, {at(s * 200, -520, 260), at(s * 220, -640, 120), at(s * 230, -700, 20)}, {45, 35, 40}, 4, {0, 0, 1});
+  for (double s = -1; s <= 1; s += 2) {
+    // Arms raised to the shackles on the wall: shoulder, elbow, wrist, hand.
+    AddTube(m, {at(s * 200, 40, 820), at(s * 380, 100, 1050), at(s * 500, 160, 1440), at(s * 540, 175, 1560)}, {42, 30, 24, 30}, 4,
+            {0, 1, 0});
+    // Legs: hip, knee drawn up, ankle, foot on the floor.
+    AddTube(m, {at(s * 120, 0, 120), at(s * 200, -520, 260), at(s * 225, -680, 60), at(s * 240, -780, 20)}, {55, 45, 38, 42}, 4,
+            {0, 0, 1});
   }
   return m;
 }
