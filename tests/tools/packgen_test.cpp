@@ -326,3 +326,32 @@ TEST(Packgen, DungeonFlightAndLightsStayInsideTheHall) {
 }
 
 }  // namespace
+
+namespace {
+
+// The eyes' planar mappings put the iris, painted at texel (128, 128) of
+// the eye texture, on the front of each eyeball (its first vertex after the
+// box corners).
+TEST(Packgen, EyesLookThroughTheirIrises) {
+  struct Case {
+    Entry eye;
+    int32_t offsetX;
+  };
+  for (Case c : {Case{Entry::Eye1, -90}, Case{Entry::Eye2, -160}}) {
+    Bytes eye = Of(c.eye);
+    geometry::MapScaleX = 2555;
+    geometry::MapScaleY = 2555;
+    geometry::MapScaleZ = 160;
+    geometry::MapOffsetX = c.offsetX;
+    geometry::MapOffsetY = 160;
+    geometry::MapOffsetZ = 484;
+    geometry::ParseMesh(eye.data());
+    std::vector<uint8_t> map(4 * geometry::VertexCount);
+    geometry::MapPlanar(1, map.data());
+    const int u = shell::LoadU16(map.data() + 4 * 8) & 255, v = shell::LoadU16(map.data() + 4 * 8 + 2) & 255;
+    EXPECT_NEAR(u, 128, 3) << assets::Info(c.eye).name;
+    EXPECT_NEAR(v, 128, 3) << assets::Info(c.eye).name;
+  }
+}
+
+}  // namespace
