@@ -2,48 +2,33 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "assets/load_failure.h"
 #include "assets/pack.h"
 #include "assets/pack_check.h"
+#include "music/module.h"
+#include "music/music.h"
 
 namespace app {
 namespace {
 
-// Size of a readable file, or -1.
-long long ReadableSize(const char* path) {
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return -1;
-  long long size = -1;
-  if (std::fseek(f, 0, SEEK_END) == 0) size = std::ftell(f);
-  // A folder opens on some systems but reads nothing.
-  if (size >= 0 && std::fseek(f, 0, SEEK_SET) == 0 && size > 0 && std::fgetc(f) == EOF) size = -1;
-  std::fclose(f);
-  return size;
-}
-
+// The music is read as the show reads it (the whole file, up to the cap)
+// and parsed by the same loader.
 int CheckMusic(const std::string& folder, std::FILE* out) {
-  char path[4096];
-  if (!assets::JoinPath(folder.c_str(), assets::kMusicFileName, path, sizeof path)) {
-    std::fprintf(out, "problem: %s: the folder name is too long\n", assets::kMusicFileName);
+  std::vector<uint8_t> bytes;
+  const std::string path = folder.empty() ? std::string(music::kMusicFileName) : folder + "/" + music::kMusicFileName;
+  if (!music::ReadMusicFile(path, &bytes) || bytes.empty()) {
+    std::fprintf(out, "problem: %s: cannot be read or is empty\n", music::kMusicFileName);
     return 1;
   }
-  const long long size = ReadableSize(path);
-  if (size < 0) {
-    std::fprintf(out, "problem: %s: cannot be read\n", assets::kMusicFileName);
+  if (!music::LoadModule(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+    std::fprintf(out, "problem: %s: not a module the player can play\n", music::kMusicFileName);
     return 1;
   }
-  if (size == 0) {
-    std::fprintf(out, "problem: %s: empty\n", assets::kMusicFileName);
-    return 1;
-  }
-  if (size > assets::kMusicBytes) {
-    std::fprintf(out, "problem: %s: %lld bytes, longer than the %u-byte module buffer (the rest would be cut off)\n",
-                 assets::kMusicFileName, size, assets::kMusicBytes);
-    return 1;
-  }
-  std::fprintf(out, "%s: %lld bytes, fits the %u-byte module buffer (its content is left to the music loader)\n",
-               assets::kMusicFileName, size, assets::kMusicBytes);
+  std::fprintf(out, "%s: %zu bytes, %u orders, %u instruments, %u patterns\n", music::kMusicFileName, bytes.size(),
+               music::Module.orderCount, music::Module.instrumentCount, music::Module.patternCount);
+  music::FreeModuleMemory();
   return 0;
 }
 

@@ -228,10 +228,8 @@ constexpr uint32_t kCaptionFrames = 26;
 constexpr uint32_t kCaptionSetBytes = kCaptionFrames * kCaptionBytes;
 constexpr uint32_t kDisplacementBytes = 32768;
 constexpr uint32_t kClosingPictureBytes = 25920;
-constexpr uint32_t kMusicBytes = 447220;      // the module buffer
 
 constexpr const char* kPackFileName = "hollowmr.dat";
-constexpr const char* kMusicFileName = "hollowmr.s3m";
 
 // The storage blocks; the slots of one kind lie back to back in pack order.
 enum class Store : uint8_t { Mesh, Texture, Picture, Logo, LogoPicture, Caption, Displacement, BmpFile, ClosingPicture };

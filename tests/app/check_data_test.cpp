@@ -8,6 +8,8 @@
 #include "assets/pack.h"
 #include "shell/bytes.h"
 #include "support/pack_builder.h"
+#include "music/music.h"
+#include "support/s3m_songs.h"
 
 namespace {
 
@@ -34,7 +36,8 @@ size_t Count(const std::string& text, const std::string& what) {
 TEST(CheckDataTest, SoundFilesPassWithASummary) {
   const std::string folder = test::MakeTempFolder("check");
   test::WriteFile(folder, assets::kPackFileName, test::BuildPack());
-  test::WriteFile(folder, assets::kMusicFileName, std::vector<uint8_t>(assets::kMusicBytes, 1));
+  const std::vector<uint8_t> song = s3m::Write(s3m::DemoSong());
+  test::WriteFile(folder, music::kMusicFileName, song);
   const CheckRun r = Check(folder);
   EXPECT_EQ(r.status, 0) << r.text;
   EXPECT_EQ(Count(r.text, "problem"), 0u) << r.text;
@@ -42,7 +45,7 @@ TEST(CheckDataTest, SoundFilesPassWithASummary) {
   EXPECT_NE(r.text.find("3624063 bytes"), std::string::npos) << r.text;
   EXPECT_EQ(Count(r.text, "  mesh "), 84u);
   EXPECT_NE(r.text.find("data\\head.wob"), std::string::npos);
-  EXPECT_NE(r.text.find("447220 bytes"), std::string::npos) << r.text;
+  EXPECT_NE(r.text.find("hollowmr.s3m: " + std::to_string(song.size()) + " bytes"), std::string::npos) << r.text;
 }
 
 TEST(CheckDataTest, EveryProblemGetsALineAndFailsTheCheck) {
@@ -51,13 +54,13 @@ TEST(CheckDataTest, EveryProblemGetsALineAndFailsTheCheck) {
   shell::StoreU16(pack.data() + test::EntryOffset(assets::Entry::Head) + 4, 5000);
   shell::StoreU16(pack.data() + test::EntryOffset(assets::Entry::Galler) + 4, 5000);
   test::WriteFile(folder, assets::kPackFileName, pack);
-  test::WriteFile(folder, assets::kMusicFileName, std::vector<uint8_t>(assets::kMusicBytes + 1, 1));
+  test::WriteFile(folder, music::kMusicFileName, std::vector<uint8_t>(4096, 1));  // no module header
   const CheckRun r = Check(folder);
   EXPECT_NE(r.status, 0);
   EXPECT_EQ(Count(r.text, "problem: "), 3u) << r.text;
   EXPECT_NE(r.text.find("entry 123 \"data\\head.wob\""), std::string::npos) << r.text;
   EXPECT_NE(r.text.find("entry 127 \"data\\galler.wob\""), std::string::npos) << r.text;
-  EXPECT_NE(r.text.find("hollowmr.s3m: 447221 bytes"), std::string::npos) << r.text;
+  EXPECT_NE(r.text.find("hollowmr.s3m: not a module"), std::string::npos) << r.text;
 }
 
 TEST(CheckDataTest, MissingFilesAreProblems) {
