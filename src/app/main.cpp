@@ -4,13 +4,8 @@
 
 #include "app/check_data.h"
 #include "app/options.h"
-#include "app/test_picture.h"
-#include "assets/load_failure.h"
-#include "assets/pack.h"
-#include "platform/display.h"
-#include "shell/clock.h"
-#include "shell/display.h"
-#include "shell/tables.h"
+#include "app/render_music.h"
+#include "app/show.h"
 
 #ifndef HOLLOWMOOR_VERSION
 #define HOLLOWMOOR_VERSION "0.0.0"
@@ -33,42 +28,11 @@ int main(int argc, char** argv) {
       return 0;
     case app::Mode::CheckData:
       return app::CheckData(options.dataDir, stdout);
+    case app::Mode::RenderMusic:
+      return app::RenderMusic(options.musicIn, options.wavOut, options.seconds);
     default:
       break;
   }
 
-  shell::BuildStartUpTables();
-
-  const bool headless = options.mode == app::Mode::Headless;
-  if (headless) platform::NullDisplaySetStep(1000, options.fps);
-  const platform::DisplayBackend& backend = headless ? platform::NullDisplay() : platform::NativeDisplay();
-  shell::DisplayOptions display;
-  display.answer = options.answer;
-  display.settings.vsync = options.vsync;
-  char why[256] = "";
-  if (!shell::SetUpDisplay(backend, display, why, sizeof why)) {
-    std::fprintf(stderr, "hollowmoor: %s\n", why);
-    return 1;
-  }
-  // The show cannot run without its data: a missing or damaged pack is
-  // shown in the picture and on stderr, and the program ends there. With no
-  // window there is no viewer to wait for.
-  const assets::PackResult pack = assets::LoadPack(options.dataDir.c_str());
-  if (pack.status != assets::PackStatus::Loaded) {
-    const int status = assets::ShowLoadFailure(pack, app::FolderShown(options.dataDir).c_str(), stderr, !headless);
-    shell::ShutDownDisplay();
-    return status;
-  }
-  if (headless) {
-    // Until the scenes exist: ten seconds of the test picture.
-    while (shell::DemoClock.ShowTicks < 2000) {
-      app::DrawTestPicture(shell::DemoClock.ShowTicks);
-      shell::PresentFrame();
-    }
-    std::printf("frames %llu\n", static_cast<unsigned long long>(platform::NullDisplayFrames()));
-  } else {
-    app::RunTestPicture();
-  }
-  shell::ShutDownDisplay();
-  return 0;
+  return app::RunShow(options);
 }

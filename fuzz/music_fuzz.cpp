@@ -1,0 +1,21 @@
+// Loads the input as a module and plays a couple of seconds of it: every
+// header, table, pattern byte and effect parameter the input holds goes
+// through the loader, the player, the effects and the mixer. Odd sizes mix
+// with interpolation; some inputs play at the lowest rate, which runs four
+// times as many ticks for the same number of frames.
+#include <cstddef>
+#include <cstdint>
+
+#include "music/output.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1u << 20)) return 0;
+  const uint8_t interpolate = size & 1;
+  const uint32_t rate = (size & 2) ? 11025 : 44100;
+  if (music::MusicInitOffline(data, static_cast<uint32_t>(size), interpolate, rate)) {
+    static int16_t out[2 * 4096];
+    for (int i = 0; i < 24; ++i) music::MusicRender(out, 4096);
+  }
+  music::MusicStop();
+  return 0;
+}

@@ -1,0 +1,266 @@
+// S3M loader. Everything read from the file goes through Bytes, which never
+// reads past the end: a table, header, pattern or sample that reaches past
+// the data is cut or skipped.
+#include "music/module.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "music/mixer.h"
+#include "music/output.h"
+#include "music/player.h"
+#include "shell/bytes.h"
+
+namespace music {
+
+MusicModule Module;
+
+namespace {
+
+int32_t AllocationsLeft = -1;
+
+bool AllocationFails() {
+  if (AllocationsLeft < 0) return false;
+  if (AllocationsLeft == 0) return true;
+  --AllocationsLeft;
+  return false;
+}
+
+// Bounds-checked little-endian reads; bytes past the end read as zero.
+struct Bytes {
+  const uint8_t* data;
+  uint32_t size;
+
+  bool Has(uint64_t offset, uint64_t count) const { return offset <= size && count <= size - offset; }
+  uint8_t U8(uint64_t offset) const { return offset < size ? data[offset] : 0; }
+  uint16_t U16(uint64_t offset) const { return Has(offset, 2) ? shell::LoadU16(data + offset) : 0; }
+  uint32_t U32(uint64_t offset) const { return Has(offset, 4) ? shell::LoadU32(data + offset) : 0; }
+};
+
+// An instrument header must hold everything up to and including c2spd.
+constexpr uint32_t kInstrumentHeaderBytes = 0x24;
+
+uint64_t SampleDataOffset(const Bytes& in, uint64_t header) {
+  const uint32_t paragraph = (static_cast<uint32_t>(in.U8(header + 0x0D)) << 16) | in.U16(header + 0x0E);
+  return static_cast<uint64_t>(paragraph) * 16;
+}
+
+void FillSlot(const Bytes& in, uint64_t at, InstrumentSlot& s) {
+  s.type = in.U8(at + 0x00);
+  s.length = in.U32(at + 0x10);
+  s.loopBegin = in.U32(at + 0x14);
+  s.loopEnd = in.U32(at + 0x18);
+  const int8_t volume = static_cast<int8_t>(in.U8(at + 0x1C));
+  s.volume = volume > 63 ? 63 : volume < 0 ? 0 : static_cast<uint8_t>(volume);
+  s.flags = in.U8(at + 0x1F);
+  const uint32_t c2spd = in.U32(at + 0x20);
+  s.c2spd = c2spd > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(c2spd);
+
+  // Keep only the whole samples that the data holds.
+  const uint64_t sampleAt = SampleDataOffset(in, at);
+  const uint32_t width = (s.flags & kSample16Bit) ? 2 : 1;
+  const uint64_t room = sampleAt < in.size ? (in.size - sampleAt) / width : 0;
+  if (s.length > room) s.length = static_cast<uint32_t>(room);
+
+  if (s.loopEnd == s.loopBegin) {
+    s.flags &= static_cast<uint8_t>(~kSampleLoops);
+  } else if (s.loopEnd < s.loopBegin) {
+    s.loopEnd = s.loopBegin + 1;
+  }
+  if (s.loopEnd > s.length) s.loopEnd = s.length;
+  if (s.loopEnd == s.loopBegin) s.flags &= static_cast<uint8_t>(~kSampleLoops);
+  // A loop that begins at or past the end cannot be unrolled: the sample
+  // plays once instead.
+  if (s.loopEnd < s.loopBegin) s.flags &= static_cast<uint8_t>(~kSampleLoops);
+}
+
+bool LoadSampleData(const Bytes& in, uint64_t header, uint16_t sampleFormat, InstrumentSlot& s) {
+  if ((s.flags & kSampleLoops) && s.length > s.loopEnd) s.length = s.loopEnd;
+  const uint32_t width = (s.flags & kSample16Bit) ? 2 : 1;
+  const uint32_t bytes = s.length * width;
+  s.block = static_cast<uint8_t*>(MusicAlloc(bytes + kSampleGuard));
+  if (!s.block) return false;
+  s.data = s.block + kSampleGuard;
+  // FillSlot cut the length to what the data holds.
+  std::memcpy(s.data, in.data + SampleDataOffset(in, header), bytes);
+  if (sampleFormat != 1) {
+    if (width == 1) {
+      for (uint32_t i = 0; i < bytes; ++i) s.data[i] = static_cast<uint8_t>(s.data[i] + 0x80);
+    } else {
+      for (uint32_t i = 0; i < bytes; i += 2) s.data[i + 1] = static_cast<uint8_t>(s.data[i + 1] + 0x80);
+    }
+  }
+  return true;
+}
+
+bool LoadPattern(const Bytes& in, uint64_t at, uint32_t index) {
+  const uint32_t length = in.U16(at);
+  if (length == 0 || !in.Has(at, 2)) return true;
+  // A block that reaches past the data keeps what is there.
+  const uint64_t available = in.size - (at + 2);
+  const uint32_t kept = length < available ? length : static_cast<uint32_t>(available);
+  if (kept == 0) return true;
+  auto* copy = static_cast<uint8_t*>(MusicAlloc(kept));
+  if (!copy) return false;
+  std::memcpy(copy, in.data + at + 2, kept);
+  Module.PatternData[index] = copy;
+  Module.patternLength[index] = kept;
+  return true;
+}
+
+}  // namespace
+
+void* MusicAlloc(uint32_t bytes) { return AllocationFails() ? nullptr : std::malloc(bytes ? bytes : 1); }
+void* MusicZeroAlloc(uint32_t bytes) { return AllocationFails() ? nullptr : std::calloc(bytes ? bytes : 1, 1); }
+void* MusicRealloc(void* block, uint32_t bytes) {
+  return AllocationFails() ? nullptr : std::realloc(block, bytes ? bytes : 1);
+}
+void MusicFree(void* block) { std::free(block); }
+void FailAllocationAfter(int32_t count) { AllocationsLeft = count; }
+
+void FreeModuleMemory() {
+  for (InstrumentSlot& s : Module.Instruments) {
+    MusicFree(s.block);
+    s.block = nullptr;
+    s.data = nullptr;
+  }
+  for (uint32_t i = 0; i < kMaxPatterns; ++i) {
+    MusicFree(Module.PatternData[i]);
+    Module.PatternData[i] = nullptr;
+    Module.patternLength[i] = 0;
+  }
+}
+
+bool LoadModule(const uint8_t* data, uint32_t size) {
+  // Sample sizes with their tails must stay countable in 32 bits.
+  if (size > kMaxModuleBytes * 64u) size = kMaxModuleBytes * 64u;
+  const Bytes in{data, size};
+  if (size < 112 || in.U8(0x1D) != 16 || std::memcmp(data + 0x2C, "SCRM", 4) != 0) return false;
+
+  uint32_t orders = in.U16(0x20);
+  uint32_t instruments = in.U16(0x22);
+  uint32_t patterns = in.U16(0x24);
+  if (orders > kMaxOrders) orders = kMaxOrders;
+  if (instruments > kMaxInstruments) instruments = kMaxInstruments;
+  if (patterns > kMaxPatterns) patterns = kMaxPatterns;
+  const uint8_t headerFlags = in.U8(0x26);
+  const uint16_t tracker = in.U16(0x28);
+  const uint16_t sampleFormat = in.U16(0x2A);
+
+  // The tables follow each other at positions set by the capped counts.
+  const uint64_t orderAt = 0x60;
+  const uint64_t instrumentTableAt = orderAt + orders;
+  const uint64_t patternTableAt = instrumentTableAt + 2 * instruments;
+  const uint64_t panningAt = patternTableAt + 2 * patterns;
+
+  // Orders the data does not hold are not part of the song.
+  const uint32_t ordersHeld = size - orderAt < orders ? static_cast<uint32_t>(size - orderAt) : orders;
+  std::memset(Module.OrderList, 0, sizeof Module.OrderList);
+  std::memcpy(Module.OrderList, data + orderAt, ordersHeld);
+  Module.orderCount = static_cast<uint16_t>(ordersHeld);
+  Module.instrumentCount = static_cast<uint16_t>(instruments);
+  Module.patternCount = static_cast<uint16_t>(patterns);
+  std::memcpy(Module.ChannelSettings, data + 0x40, kChannels);
+
+  FreeModuleMemory();
+  std::memset(Module.Instruments, 0, sizeof Module.Instruments);
+  // Headers that lie (wholly or partly) outside the data are skipped.
+  uint64_t headerAt[kMaxInstruments] = {};
+  for (uint32_t i = 0; i < instruments; ++i) {
+    const uint64_t at = static_cast<uint64_t>(in.U16(instrumentTableAt + 2 * i)) * 16;
+    if (at == 0 || !in.Has(at, kInstrumentHeaderBytes)) continue;
+    headerAt[i] = at;
+    FillSlot(in, at, Module.Instruments[i]);
+  }
+
+  for (uint32_t i = 0; i < patterns; ++i) {
+    const uint64_t at = static_cast<uint64_t>(in.U16(patternTableAt + 2 * i)) * 16;
+    if (at == 0) continue;
+    if (!LoadPattern(in, at, i)) {
+      MusicStop();
+      return false;
+    }
+  }
+
+  for (uint32_t i = 0; i < instruments; ++i) {
+    InstrumentSlot& s = Module.Instruments[i];
+    if (headerAt[i] == 0 || s.length == 0 || s.type != 1 || in.U8(headerAt[i] + 0x1E) != 0 ||
+        SampleDataOffset(in, headerAt[i]) == 0)
+      continue;
+    if (!LoadSampleData(in, headerAt[i], sampleFormat, s)) {
+      MusicStop();
+      return false;
+    }
+  }
+
+  if (!ExtendSamples()) {
+    MusicStop();
+    return false;
+  }
+
+  const bool panningTable = in.U8(0x35) == 252;
+  for (uint32_t k = 0; k < kChannels; ++k) {
+    const uint8_t setting = Module.ChannelSettings[k];
+    uint8_t pan = setting == 255 ? 0x77 : (setting & 0x08) ? 0xCC : 0x33;
+    const uint8_t p = in.U8(panningAt + k);
+    if (panningTable && (p & 0x20)) pan = static_cast<uint8_t>((p & 0x0F) * 17);
+    Channels[k].panning = pan;
+  }
+
+  Module.st2Vibrato = headerFlags & 0x01;
+  Module.amigaLimits = (headerFlags >> 4) & 0x01;
+  Module.fastSlides = (tracker == 0x1300 || (headerFlags & 0x40)) ? 1 : 0;
+  Module.MasterVolume = 32;
+  StartPlayer(in.U8(0x31), in.U8(0x32), in.U8(0x30));
+  return true;
+}
+
+bool ExtendSamples() {
+  for (InstrumentSlot& s : Module.Instruments) {
+    if (!s.block || s.length == 0) continue;
+    const uint32_t width = (s.flags & kSample16Bit) ? 2 : 1;
+    uint32_t d = s.loopEnd - s.loopBegin;
+    // Short loops are unrolled past 500 samples so that mixing chunks stay long.
+    if (d >= 1 && d <= 499) d = d + 500 - (500 % d);
+    s.extendedLoopEnd = s.loopBegin + d;
+
+    auto* grown = static_cast<uint8_t*>(MusicRealloc(s.block, (s.length + kSampleTail) * width + kSampleGuard));
+    if (!grown) return false;
+    s.block = grown;
+    s.data = grown + kSampleGuard;
+    std::memset(grown, 0, kSampleGuard);
+
+    if (s.flags & kSampleLoops) {
+      const uint32_t loop = s.loopEnd - s.loopBegin;
+      if (width == 1) {
+        uint8_t* p = s.data;
+        for (uint32_t i = 0; i < kSampleTail; ++i) p[s.loopEnd + i] = p[s.loopBegin + i % loop];
+        if (s.loopBegin == 0) p[-1] = p[s.loopEnd - 1];
+      } else {
+        uint8_t* p = s.data;
+        for (uint32_t i = 0; i < kSampleTail; ++i)
+          std::memcpy(p + 2 * (s.loopEnd + i), p + 2 * (s.loopBegin + i % loop), 2);
+        if (s.loopBegin == 0) std::memcpy(p - 2, p + 2 * (s.loopEnd - 1), 2);
+      }
+    } else if (width == 1) {
+      auto* p = reinterpret_cast<int8_t*>(s.data);
+      int32_t f = p[s.length - 1];
+      for (uint32_t i = 0; i < kSampleTail; ++i) {
+        p[s.length + i] = static_cast<int8_t>(f);
+        f = f > 0 ? (f > 4 ? f - 4 : 0) : (f < -4 ? f + 4 : 0);
+      }
+    } else {
+      int16_t last;
+      std::memcpy(&last, s.data + 2 * (s.length - 1), 2);
+      int32_t f = last;
+      for (uint32_t i = 0; i < kSampleTail; ++i) {
+        const int16_t v = static_cast<int16_t>(f);
+        std::memcpy(s.data + 2 * (s.length + i), &v, 2);
+        f = f > 0 ? (f > 1024 ? f - 1024 : 0) : (f < -1024 ? f + 1024 : 0);
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace music

@@ -1,0 +1,275 @@
+// Audio output: start and stop, the output thread, and the mix-down.
+//
+// Three threads meet here. The caller's thread starts and stops; the output
+// thread runs the player, the mixer and the mix-down; the device's thread
+// only reports finished buffers, which releases the semaphore the output
+// thread sleeps on. No lock guards the song: the caller writes all of it
+// before it clears SilentFlag, and the output thread reads it only while the
+// flag is clear.
+#include "music/output.h"
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "music/mixer.h"
+#include "music/module.h"
+#include "music/player.h"
+#include "platform/audio.h"
+
+namespace music {
+
+uint32_t OutputRate = kDefaultRate;
+double StepNumerator = 14317056.0 / kDefaultRate * 65536.0;
+std::atomic<uint8_t> SilentFlag{1};
+int32_t FramesLeftInTick = 0;
+int32_t MixGain = 0;
+uint32_t DitherSeed = kDitherStart;
+int32_t PreviousNoiseLeft = 0;
+int32_t PreviousNoiseRight = 0;
+
+namespace {
+
+using platform::kAudioBufferFrames;
+
+// A counting semaphore with a ceiling: a release past the ceiling is lost,
+// as finished-buffer reports beyond the two buffers in flight must be.
+class Semaphore {
+ public:
+  void Create(uint32_t initial, uint32_t maximum) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    count_ = initial;
+    maximum_ = maximum;
+    exists_ = true;
+  }
+  void Close() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    exists_ = false;
+  }
+  bool Exists() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return exists_;
+  }
+  void Release() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!exists_ || count_ >= maximum_) return;
+    ++count_;
+    wake_.notify_one();
+  }
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    wake_.wait(lock, [this] { return count_ > 0; });
+    --count_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  uint32_t count_ = 0;
+  uint32_t maximum_ = 0;
+  bool exists_ = false;
+};
+
+const platform::AudioBackend* Backend = nullptr;
+const platform::AudioBackend* OpenBackend = nullptr;  // the device in use, or null
+Semaphore BufferDone;
+std::thread Thread;
+std::atomic<uint32_t> Running{0};
+int16_t* WaveBuffers[platform::kAudioBufferSlots] = {};
+bool Prepared[platform::kAudioBufferSlots] = {};
+uint32_t CurrentBuffer = 0;
+bool Offline = false;  // started by MusicInitOffline: MusicRender may pull
+
+// A program that ends without stopping the music still joins the output
+// thread and closes the device before the state above goes away (it is
+// destroyed after this, being defined before it).
+struct StopAtExit {
+  ~StopAtExit() { MusicStop(); }
+} stopAtExit;
+
+void WaveDoneCallback(void*) { BufferDone.Release(); }
+
+void OutputThread() {
+  OpenBackend->RaiseThreadPriority();
+  while (Running.load(std::memory_order_acquire) != 0) {
+    RenderFrames(WaveBuffers[CurrentBuffer], kAudioBufferFrames);
+    OpenBackend->Write(CurrentBuffer);
+    CurrentBuffer = 1 - CurrentBuffer;
+    BufferDone.Wait();
+  }
+}
+
+void OutputClose() {
+  Running.store(0, std::memory_order_release);
+  if (BufferDone.Exists()) BufferDone.Release();
+  if (Thread.joinable()) Thread.join();
+  BufferDone.Close();
+  if (OpenBackend) {
+    OpenBackend->Reset();
+    for (uint32_t i = 0; i < platform::kAudioBufferSlots; ++i) {
+      if (Prepared[i]) OpenBackend->Unprepare(i);
+      Prepared[i] = false;
+    }
+    OpenBackend->Close();
+    OpenBackend = nullptr;
+  }
+  for (int16_t*& buffer : WaveBuffers) {
+    MusicFree(buffer);
+    buffer = nullptr;
+  }
+}
+
+uint32_t ClampRate(uint32_t rate) {
+  if (rate == 0) return kDefaultRate;
+  if (rate > 96000) return 96000;
+  if (rate < 11025) return 11025;
+  return rate;
+}
+
+// The steps both starts share before the device: rate, clean state and the
+// accumulators.
+bool PrepareStart(uint8_t interpolate, uint32_t rate) {
+  MusicStop();
+  OutputRate = ClampRate(rate);
+  StepNumerator = 14317056.0 / static_cast<double>(OutputRate) * 65536.0;
+  SilentFlag.store(1, std::memory_order_release);
+  InterpolateFlag = interpolate != 0 ? 1 : 0;
+  std::memset(Channels, 0, sizeof Channels);
+  std::memset(Voices, 0, sizeof Voices);
+  LeftAccumulator = static_cast<int32_t*>(MusicAlloc(kMixFrames * 4));
+  RightAccumulator = static_cast<int32_t*>(MusicAlloc(kMixFrames * 4));
+  if (!LeftAccumulator || !RightAccumulator) {
+    MusicStop();
+    return false;
+  }
+  return true;
+}
+
+// The steps both starts share after the device: the song, the mix-down
+// state, and the hand-over to whoever renders.
+bool FinishStart(const uint8_t* data, uint32_t size) {
+  if (!LoadModule(data, size)) {
+    MusicStop();
+    return false;
+  }
+  MixGain = kOutputLevel * Module.MasterVolume * 576;
+  DitherSeed = kDitherStart;
+  PreviousNoiseLeft = 0;
+  PreviousNoiseRight = 0;
+  SilentFlag.store(0, std::memory_order_release);
+  return true;
+}
+
+bool OpenDevice() {
+  if (!Backend || !Backend->Open(OutputRate, WaveDoneCallback, nullptr)) return false;
+  OpenBackend = Backend;
+  BufferDone.Create(1, 2);
+  for (int16_t*& buffer : WaveBuffers) {
+    buffer = static_cast<int16_t*>(MusicZeroAlloc(kAudioBufferFrames * 4));
+    if (!buffer) return false;
+  }
+  for (uint32_t i = 0; i < platform::kAudioBufferSlots; ++i) {
+    if (!OpenBackend->Prepare(i, WaveBuffers[i], kAudioBufferFrames)) return false;
+    Prepared[i] = true;
+  }
+  Running.store(1, std::memory_order_release);
+  try {
+    Thread = std::thread(OutputThread);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SetAudioBackend(const platform::AudioBackend* backend) { Backend = backend; }
+
+bool MusicInit(const uint8_t* data, uint32_t size, uint8_t interpolate, uint32_t rate) {
+  if (!PrepareStart(interpolate, rate)) return false;
+  for (bool& p : Prepared) p = false;
+  OutputClose();
+  FramesLeftInTick = 0;
+  CurrentBuffer = 0;
+  if (!OpenDevice()) {
+    OutputClose();
+    MusicStop();
+    return false;
+  }
+  // The thread already queues silence while the module loads.
+  return FinishStart(data, size);
+}
+
+bool MusicInitOffline(const uint8_t* data, uint32_t size, uint8_t interpolate, uint32_t rate) {
+  if (!PrepareStart(interpolate, rate)) return false;
+  FramesLeftInTick = 0;
+  if (!FinishStart(data, size)) return false;
+  Offline = true;
+  return true;
+}
+
+void MusicStop() {
+  OutputClose();
+  Offline = false;
+  SilentFlag.store(1, std::memory_order_release);
+  MusicFree(LeftAccumulator);
+  MusicFree(RightAccumulator);
+  LeftAccumulator = nullptr;
+  RightAccumulator = nullptr;
+  FreeModuleMemory();
+}
+
+void MusicRender(int16_t* dest, uint32_t frames) {
+  if (!Offline) {
+    std::memset(dest, 0, static_cast<size_t>(frames) * 4);
+    return;
+  }
+  RenderFrames(dest, frames);
+}
+
+void RenderFrames(int16_t* dest, uint32_t frames) {
+  if (SilentFlag.load(std::memory_order_acquire) != 0) {
+    std::memset(dest, 0, static_cast<size_t>(frames) * 4);
+    return;
+  }
+  while (frames > 0) {
+    if (FramesLeftInTick <= 0) {
+      PlayerTick();
+      // A tick is at least one frame, whatever the tempo made of it.
+      FramesLeftInTick = FramesPerTick > 0 ? FramesPerTick : 1;
+    }
+    uint32_t n = frames < static_cast<uint32_t>(FramesLeftInTick) ? frames : static_cast<uint32_t>(FramesLeftInTick);
+    if (n > kMixFrames) n = kMixFrames;
+    std::memset(LeftAccumulator, 0, n * 4);
+    std::memset(RightAccumulator, 0, n * 4);
+    for (MixerChannel& voice : Voices)
+      if (voice.routine && voice.position < voice.end) voice.routine(voice, n);
+    MixDown(dest, n);
+    dest += 2 * n;
+    frames -= n;
+    FramesLeftInTick -= static_cast<int32_t>(n);
+  }
+}
+
+void MixDown(int16_t* dest, uint32_t n) {
+  const auto side = [](int32_t accumulated, int32_t previous, uint32_t noise) -> int16_t {
+    const int64_t sum = static_cast<int64_t>(accumulated) * MixGain - previous + static_cast<int32_t>(noise);
+    int32_t s = static_cast<int32_t>(sum >> 32);
+    if (s > 32767) s = 32767;
+    if (s < -32768) s = -32768;
+    return static_cast<int16_t>((kOutputLevel * s) >> 8);
+  };
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t noise = DitherSeed * 134775813u + 1u;
+    dest[2 * i] = side(LeftAccumulator[i], PreviousNoiseLeft, noise);
+    PreviousNoiseLeft = static_cast<int32_t>(noise);
+    const uint32_t noise2 = noise * 134775813u + 1u;
+    DitherSeed = noise2;
+    dest[2 * i + 1] = side(RightAccumulator[i], PreviousNoiseRight, noise2);
+    PreviousNoiseRight = static_cast<int32_t>(noise2);
+  }
+}
+
+}  // namespace music

@@ -1,0 +1,52 @@
+// The output side: start and stop, the output thread's per-buffer work and
+// the mix-down to dithered 16-bit stereo.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace platform {
+struct AudioBackend;
+}
+
+namespace music {
+
+constexpr uint32_t kDefaultRate = 44100;
+constexpr int32_t kOutputLevel = 256;  // unity
+constexpr uint32_t kDitherStart = 0x12345000;
+
+extern uint32_t OutputRate;       // R, 11025..96000
+extern double StepNumerator;      // 14317056 / R x 65536
+// 1 while the output must stay silent and leave the player alone; cleared
+// (with release order) once the song and the mix-down state are in place.
+extern std::atomic<uint8_t> SilentFlag;
+extern int32_t FramesLeftInTick;
+extern int32_t MixGain;
+extern uint32_t DitherSeed;
+extern int32_t PreviousNoiseLeft;
+extern int32_t PreviousNoiseRight;
+
+// Chooses the device MusicInit opens; without one MusicInit fails.
+void SetAudioBackend(const platform::AudioBackend* backend);
+
+// Opens the device, starts the output thread and the song. True when the
+// music plays; false with nothing left open or allocated.
+bool MusicInit(const uint8_t* data, uint32_t size, uint8_t interpolate, uint32_t rate);
+// Stops and releases everything; harmless when nothing runs.
+void MusicStop();
+
+// The same start without a device or a thread: the caller pulls the sound
+// with MusicRender on its own thread (headless runs, capture, tests).
+bool MusicInitOffline(const uint8_t* data, uint32_t size, uint8_t interpolate, uint32_t rate);
+// Renders `frames` frames of interleaved 16-bit stereo into dest, running
+// the player and the mixer exactly as the output thread does. Only for a
+// start made by MusicInitOffline; otherwise (or while silent) zeros.
+void MusicRender(int16_t* dest, uint32_t frames);
+
+// Converts n accumulated frames into dest (n <= 4096).
+void MixDown(int16_t* dest, uint32_t n);
+// The output thread's work for one stretch of output (ticks, voices,
+// mix-down); silence while SilentFlag is set.
+void RenderFrames(int16_t* dest, uint32_t frames);
+
+}  // namespace music

@@ -1,0 +1,63 @@
+// The scenes as a sequence of steps. A scene with parts (the tunnel's two,
+// the column sequence's six) is several steps of one scene number.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace timeline {
+
+struct SceneStep {
+  int scene;             // 1..13
+  void (*begin)();       // resets and set-up between the previous present and the first test
+  bool (*running)();     // the end condition, tested before each frame
+  void (*compose)();     // one frame, without its present
+};
+
+std::span<const SceneStep> ForestSteps();    // scenes 1 to 3
+std::span<const SceneStep> CaveSteps();      // scenes 4 to 6
+std::span<const SceneStep> PictureSteps();   // scenes 7 to 10
+std::span<const SceneStep> ClosingSteps();   // scenes 11 to 13
+
+// Shared by the scenes.
+// The ShowTicks value at which the playing camera path ends.
+extern uint32_t SceneEnd;
+bool PathRunning();
+
+// A caption shown while ShowTicks lies in a window: lower bound exclusive,
+// upper inclusive; kOpen leaves a side unbounded (from the scene's start, or
+// to its end).
+constexpr int64_t kOpen = -1;
+enum class CaptionPlace { BottomLeft, BottomRight, TopLeft, TopRight, UpperLeft, UpperRight, Centre };
+struct CaptionCue {
+  int64_t after, upTo;
+  int caption;  // 0..25
+  CaptionPlace place;
+};
+bool CueShows(const CaptionCue& cue, uint32_t showTicks);
+// Draws every cue whose window holds the current ShowTicks, in order.
+void DrawCaptions(std::span<const CaptionCue> cues);
+// The captions of each scene that has them.
+extern const std::span<const CaptionCue> ForestWalkCaptions;
+extern const std::span<const CaptionCue> GravesCaptions;
+extern const std::span<const CaptionCue> TunnelCaptions;
+extern const std::span<const CaptionCue> LabCaptions;
+extern const std::span<const CaptionCue> ChairCaptions;
+extern const std::span<const CaptionCue> HeadCaptions;
+extern const std::span<const CaptionCue> FogCaptions;
+// The cues of a scene (empty for scenes without captions).
+std::span<const CaptionCue> SceneCaptions(int scene);
+
+// FadeFrameBlack / FadeFrameWhite at a level, when the level is at most 255.
+void FadeInFromBlack(uint32_t level);
+void FadeInFromWhite(uint32_t level);
+
+// One twirl window through the pack's displacement map.
+void Twirl(int32_t x, int32_t y, int32_t amount);
+// BuildWaveTable with the given amplitude.
+void BuildWave(int8_t (&table)[256], int32_t amplitude);
+
+// ByteSineTable read with a wrapping byte index.
+int32_t ByteSine(int32_t i);
+
+}  // namespace timeline

@@ -1,0 +1,116 @@
+#include "timeline/timeline.h"
+
+#include <array>
+
+#include "effects/fade.h"
+#include "effects/overlay.h"
+#include "effects/twirl.h"
+#include "effects/wave.h"
+#include "music/music.h"
+#include "shell/buffers.h"
+#include "shell/clock.h"
+#include "shell/display.h"
+#include "shell/tables.h"
+#include "timeline/scene_steps.h"
+#include "timeline/show_data.h"
+
+namespace timeline {
+
+uint32_t SceneEnd;
+
+bool PathRunning() { return shell::DemoClock.ShowTicks <= SceneEnd; }
+
+bool CueShows(const CaptionCue& cue, uint32_t showTicks) {
+  const int64_t t = showTicks;
+  return (cue.after == kOpen || t > cue.after) && (cue.upTo == kOpen || t <= cue.upTo);
+}
+
+void DrawCaptions(std::span<const CaptionCue> cues) {
+  // Top-left pixel of the 128 x 20 caption box, by place.
+  static constexpr int kPlaces[][2] = {{0, 175}, {191, 175}, {0, 10}, {191, 10}, {0, 15}, {191, 15}, {96, 90}};
+  for (const CaptionCue& cue : cues) {
+    if (!CueShows(cue, shell::DemoClock.ShowTicks)) continue;
+    const int* at = kPlaces[static_cast<int>(cue.place)];
+    effects::DrawCaptionGlow(CaptionFrame(cue.caption), at[0], at[1]);
+  }
+}
+
+std::span<const CaptionCue> SceneCaptions(int scene) {
+  switch (scene) {
+    case 2: return ForestWalkCaptions;
+    case 3: return GravesCaptions;
+    case 4: return TunnelCaptions;
+    case 5: return LabCaptions;
+    case 9: return ChairCaptions;
+    case 11: return HeadCaptions;
+    case 12: return FogCaptions;
+    default: return {};
+  }
+}
+
+void FadeInFromBlack(uint32_t level) {
+  if (level > 255) return;
+  effects::FadeLevel = level;
+  effects::FadeFrameBlack();
+}
+
+void FadeInFromWhite(uint32_t level) {
+  if (level > 255) return;
+  effects::FadeLevel = level;
+  effects::FadeFrameWhite();
+}
+
+void Twirl(int32_t x, int32_t y, int32_t amount) {
+  effects::TwirlX = x;
+  effects::TwirlY = y;
+  effects::TwirlAmount = amount;
+  effects::TwirlWindow(SlotSpan(assets::Entry::Twirl));
+}
+
+void BuildWave(int8_t (&table)[256], int32_t amplitude) {
+  effects::WaveAmplitude = amplitude;
+  effects::BuildWaveTable(table);
+}
+
+int32_t ByteSine(int32_t i) { return shell::ByteSineTable[static_cast<uint32_t>(i) & 255]; }
+
+assets::PackResult LoadPhase(const char* folder) {
+  assets::PackResult result = assets::LoadPack(folder);
+  if (result.status != assets::PackStatus::Loaded) return result;
+  if (!PrepareLoadedData()) {
+    result.status = assets::PackStatus::Unsound;
+    return result;
+  }
+  shell::ClearFrame();
+  music::LoadMusic(folder);
+  return result;
+}
+
+bool PlayScenes(const TimelineHooks& hooks) {
+  const std::span<const SceneStep> groups[] = {ForestSteps(), CaveSteps(), PictureSteps(), ClosingSteps()};
+  int current = 0;
+  for (std::span<const SceneStep> group : groups) {
+    for (const SceneStep& step : group) {
+      if (step.begin) step.begin();
+      if (step.scene != current) {
+        current = step.scene;
+        if (hooks.sceneStarted) hooks.sceneStarted(current, hooks.user);
+      }
+      for (;;) {
+        if (shell::Display.QuitRequested) return false;
+        if (!step.running()) break;
+        step.compose();
+        if (hooks.frameComposed) hooks.frameComposed(current, hooks.user);
+        shell::PresentFrame();
+      }
+    }
+  }
+  return true;
+}
+
+void EndSequence() {
+  shell::ShutDownDisplay();
+  music::StopMusic();
+}
+
+}  // namespace timeline

@@ -1,0 +1,167 @@
+// Not a check: a viewing aid. Run with
+//   hollowmoor_tests --gtest_also_run_disabled_tests --gtest_filter='*WritePreviews*'
+// to write each 2D pass, applied to a synthetic picture, as a PPM under
+// /tmp/effects_preview.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "effects/columns.h"
+#include "effects/fade.h"
+#include "effects/overlay.h"
+#include "effects/twirl.h"
+#include "effects/wave.h"
+#include "shell/buffers.h"
+#include "shell/clock.h"
+#include "shell/tables.h"
+
+namespace {
+
+using namespace effects;
+using shell::FrameBuffer;
+
+const std::filesystem::path kDir = "/tmp/effects_preview";
+
+void WritePpm(const std::string& name, const uint8_t* bgr, int width, int height, int rowBytes) {
+  std::FILE* f = std::fopen((kDir / (name + ".ppm")).c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fprintf(f, "P6\n%d %d\n255\n", width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* p = bgr + y * rowBytes + x * 3;
+      const uint8_t rgb[3] = {p[2], p[1], p[0]};
+      std::fwrite(rgb, 1, 3, f);
+    }
+  std::fclose(f);
+}
+
+void WriteFrame(const std::string& name) { WritePpm(name, FrameBuffer, shell::kWidth, shell::kHeight, shell::kRowBytes); }
+
+// Colour bars crossed by a checkerboard and a diagonal ramp.
+void Synthetic() {
+  for (int y = 0; y < shell::kHeight; ++y)
+    for (int x = 0; x < shell::kWidth; ++x) {
+      uint8_t* p = FrameBuffer + y * shell::kRowBytes + x * 3;
+      const bool check = ((x >> 4) ^ (y >> 4)) & 1;
+      const int bar = x * 6 / shell::kWidth;
+      p[0] = static_cast<uint8_t>((bar & 1) ? 220 : 40);
+      p[1] = static_cast<uint8_t>((bar & 2) ? 200 : (x + y) / 2);
+      p[2] = static_cast<uint8_t>((bar & 4) ? 230 : 30);
+      if (check)
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(p[c] / 2);
+    }
+}
+
+TEST(EffectsPreview, DISABLED_WritePreviews) {
+  std::filesystem::create_directories(kDir);
+  shell::BuildMulTables();
+
+  Synthetic();
+  WriteFrame("00_source");
+  shell::SaveFrame();
+
+  FadeLevel = 96;
+  FadeFrameBlack();
+  WriteFrame("01_fade_black_96");
+  Synthetic();
+  FadeFrameWhite();
+  WriteFrame("02_fade_white_96");
+
+  // Crossfade: the inverted picture over the saved one.
+  Synthetic();
+  for (int i = 0; i < shell::kFrameBytes; ++i) FrameBuffer[i] = static_cast<uint8_t>(255 - FrameBuffer[i]);
+  BlendWeight = 160;
+  BlendSavedFrame();
+  WriteFrame("03_blend_160");
+
+  // Logo: a grey ellipse ring with a ramp.
+  std::vector<uint8_t> logo(kLogoBytes);
+  for (int y = 0; y < kLogoHeight; ++y)
+    for (int x = 0; x < kLogoWidth; ++x) {
+      const double dx = (x - 128) / 120.0, dy = (y - 27) / 24.0;
+      const double d = std::sqrt(dx * dx + dy * dy);
+      logo[y * kLogoWidth + x] = static_cast<uint8_t>(d < 1.0 && d > 0.6 ? 255 * x / kLogoWidth : 0);
+    }
+  Synthetic();
+  LogoLevel = 200;
+  AddLogo(logo, 32, 70);
+  WriteFrame("04_logo_200");
+
+  // Caption: block letters of values 0..7.
+  std::vector<uint8_t> caption(kCaptionBytes, 0);
+  for (int y = 4; y < 16; ++y)
+    for (int x = 4; x < 88; ++x)
+      if ((x / 6) % 2 == 0 && (y < 7 || y > 12 || x % 12 < 3)) caption[y * kCaptionWidth + x] = 7;
+  std::memset(FrameBuffer, 0, shell::kFrameBytes);
+  shell::DemoClock.EffectMs = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    std::memset(FrameBuffer, 20, shell::kFrameBytes);
+    shell::DemoClock.EffectMs += 20;
+    DrawCaptionGlow(caption, 96, 90);
+    if (frame == 0 || frame == 10 || frame == 29) WriteFrame("05_caption_glow_frame" + std::to_string(frame));
+  }
+
+  // Tunnel shading of a striped texture.
+  std::vector<uint8_t> texture(kTextureBytes);
+  for (int v = 0; v < 256; ++v)
+    for (int u = 0; u < 256; ++u) {
+      uint8_t* t = texture.data() + (v * 256 + u) * 3;
+      t[0] = static_cast<uint8_t>(((u >> 5) ^ (v >> 5)) & 1 ? 230 : 120);
+      t[1] = static_cast<uint8_t>(180);
+      t[2] = static_cast<uint8_t>(u);
+    }
+  WaveAmplitude = 100;
+  BuildWaveTable(WaveTableA);
+  WaveAmplitude = 140;
+  BuildWaveTable(WaveTableB);
+  ShadeTunnelTexture(40, texture);
+  WritePpm("06_tunnel_shaded_phase40", TunnelShadedTexture, 256, 256, 768);
+
+  // Twirl: a swirl map (rotation around the window centre growing inward).
+  std::vector<uint8_t> map(kTwirlMapBytes);
+  for (int r = 0; r < kTwirlSize; ++r)
+    for (int j = 0; j < kTwirlSize; ++j) {
+      const double x = j - 63.5, y = r - 63.5, d = std::sqrt(x * x + y * y);
+      const double a = d < 64 ? 1.2 * (1 - d / 64) * (1 - d / 64) : 0;
+      const double sx = x * std::cos(a) - y * std::sin(a), sy = x * std::sin(a) + y * std::cos(a);
+      map[r * kTwirlSize + j] = static_cast<uint8_t>(static_cast<int8_t>(std::lround(std::clamp(sx - x, -128.0, 127.0))));
+      map[kTwirlSize * kTwirlSize + r * kTwirlSize + j] =
+          static_cast<uint8_t>(static_cast<int8_t>(std::lround(std::clamp(sy - y, -128.0, 127.0))));
+    }
+  Synthetic();
+  TwirlX = 96;
+  TwirlY = 36;
+  TwirlAmount = 220;
+  TwirlWindow(map);
+  WriteFrame("07_twirl_220");
+
+  // Columns over a dark background.
+  std::vector<uint8_t> heightBmp(kHeightBmpPixels + kColumnHeightBytes), colourBmp(kColourBmpPixels + kColumnColourBytes);
+  for (int y = 0; y < kColumnMapHeight; ++y)
+    for (int u = 0; u < kColumnMapWidth; ++u) {
+      heightBmp[kHeightBmpPixels + y * 128 + u] = static_cast<uint8_t>(((u / 8 + y / 25) % 2) ? 255 : 200);
+      uint8_t* c = colourBmp.data() + kColourBmpPixels + (y * 128 + u) * 3;
+      c[0] = static_cast<uint8_t>(u * 2);
+      c[1] = static_cast<uint8_t>(y);
+      c[2] = static_cast<uint8_t>(((u / 8 + y / 25) % 2) ? 240 : 90);
+    }
+  MapBlend = 0;
+  BlendColumnHeights(heightBmp, heightBmp);
+  BlendColumnColours(colourBmp, colourBmp);
+  WaveAmplitude = 40;
+  BuildWaveTable(WaveTableA);
+  WaveAmplitude = 180;
+  BuildWaveTable(WaveTableB);
+  std::memset(FrameBuffer, 25, shell::kFrameBytes);
+  ColumnSpin = 20;
+  ColumnTwist = 60;
+  DrawColumns();
+  WriteFrame("08_columns");
+}
+
+}  // namespace

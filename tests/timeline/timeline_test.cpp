@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "effects/fade.h"
+#include "effects/overlay.h"
+#include "platform/display.h"
+#include "shell/clock.h"
+#include "shell/display.h"
+#include "shell/tables.h"
+#include "support/pack_builder.h"
+#include "timeline/timeline.h"
+
+namespace {
+
+using shell::DemoClock;
+
+struct SceneRecord {
+  uint32_t first = 0, last = 0, frames = 0;
+  bool seen = false;
+};
+
+struct Recorder {
+  std::array<SceneRecord, timeline::kSceneCount + 1> scenes{};
+  std::vector<int> order;
+  int quitAfterFrames = -1;  // queue an Escape after this many frames
+  int frames = 0;
+  // Per-frame samples a test asks for: (scene, ShowTicks, fade level, logo level).
+  std::vector<std::array<uint32_t, 4>> samples;
+};
+
+void SceneStarted(int scene, void* user) {
+  auto* r = static_cast<Recorder*>(user);
+  r->order.push_back(scene);
+}
+
+void FrameComposed(int scene, void* user) {
+  auto* r = static_cast<Recorder*>(user);
+  SceneRecord& s = r->scenes[scene];
+  if (!s.seen) s.first = DemoClock.ShowTicks;
+  s.seen = true;
+  s.last = DemoClock.ShowTicks;
+  ++s.frames;
+  r->samples.push_back({static_cast<uint32_t>(scene), DemoClock.ShowTicks, effects::FadeLevel, effects::LogoLevel});
+  if (++r->frames == r->quitAfterFrames)
+    platform::NullDisplayQueueEvent({platform::DisplayEventKind::KeyDown, platform::kKeyEscape, {}});
+}
+
+class ShowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new std::string(test::MakeTempFolder("timeline"));
+    test::WriteFile(*folder_, "hollowmr.dat", test::BuildPack());
+  }
+  static void TearDownTestSuite() { delete folder_; }
+
+  // Runs the show on the null display at 60 frames per second.
+  static bool Run(Recorder* r) {
+    shell::BuildStartUpTables();
+    shell::Display = {};
+    DemoClock = {};
+    platform::NullDisplaySetStep(1000, 60);
+    shell::DisplayOptions options;
+    options.answer = platform::kAnswerNo;
+    char why[64];
+    EXPECT_TRUE(shell::SetUpDisplay(platform::NullDisplay(), options, why, sizeof why));
+    EXPECT_EQ(timeline::LoadPhase(folder_->c_str()).status, assets::PackStatus::Loaded);
+    timeline::TimelineHooks hooks;
+    hooks.sceneStarted = SceneStarted;
+    hooks.frameComposed = FrameComposed;
+    hooks.user = r;
+    const bool finished = timeline::PlayScenes(hooks);
+    timeline::EndSequence();
+    return finished;
+  }
+
+  static std::string* folder_;
+};
+
+std::string* ShowTest::folder_ = nullptr;
+
+TEST_F(ShowTest, ThirteenScenesInOrderEachStartingRightAfterTheLastOnesEnd) {
+  Recorder r;
+  ASSERT_TRUE(Run(&r));
+  ASSERT_EQ(r.order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+  const auto& s = r.scenes;
+  for (int k = 1; k <= 13; ++k) EXPECT_GT(s[k].frames, 0u) << k;
+
+  // Each scene's end condition as a ShowTicks value, from its first frame.
+  // (Scenes 7 and 10 end on SceneTicks, reset at their first frame's time.)
+  const uint32_t ends[14] = {0,
+                             1280,
+                             4608,
+                             s[3].first + 3800,
+                             s[4].first + 6912,
+                             s[5].first + 11500,
+                             s[6].first + 9000,
+                             s[7].first + 511,
+                             40960,
+                             s[9].first + 4800,
+                             s[10].first + 5120,
+                             s[11].first + 7000,
+                             s[12].first + 8000,
+                             67832};
+  EXPECT_EQ(s[2].first, 0u);  // the forest walk resets the show clock
+  for (int k = 2; k <= 13; ++k) {
+    EXPECT_LE(s[k].last, ends[k]) << "scene " << k << " drew past its end";
+    if (k > 2) {
+      EXPECT_GT(s[k].first, ends[k - 1]) << "scene " << k << " began early";
+      EXPECT_LE(s[k].first - s[k - 1].last, 4u) << "scene " << k << " did not follow at once";
+    }
+  }
+  EXPECT_GT(DemoClock.ShowTicks, 67832u);
+
+  // The tunnel's two parts meet at 12800; the twirls end at an absolute 40960.
+  bool before = false, after = false;
+  for (const auto& f : r.samples) {
+    if (f[0] != 4) continue;
+    before |= f[1] <= 12800;
+    after |= f[1] > 12800;
+  }
+  EXPECT_TRUE(before && after);
+  EXPECT_GT(s[8].last, 40956u);
+}
+
+TEST_F(ShowTest, EscapeEndsTheShowAtTheNextFrameFromAnyScene) {
+  for (int frames : {10, 500, 6000, 15000}) {
+    Recorder r;
+    r.quitAfterFrames = frames;
+    EXPECT_FALSE(Run(&r));
+    // The Escape is taken by the present of frame n; frame n + 1 is never composed.
+    EXPECT_EQ(r.frames, frames) << frames;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The chair on its rock: a chrome frame with a head ring and a cap, rubber
+// straps, a cracked leather seat and back, on a broken slab of stone.
+#include <cmath>
+
+#include "content.h"
+#include "geometry/world_layout.h"
+#include "noise.h"
+
+namespace packgen {
+namespace {
+
+using assets::Entry;
+
+const Vec3 kAt{double(layout::kChair.x), double(layout::kChair.y), double(layout::kChair.z)};
+const double kSeat = layout::kSeatHeight;
+
+Mesh Rock() {
+  Mesh m;
+  const double r = layout::kRockRadius;
+  AddLathe(m, kAt + Vec3{0, 0, 10}, {0, 0, -1}, {1, 0, 0}, {0, 30, 220, 520, 560}, {0, r * 0.85, r, r * 0.75, 0}, 9);
+  for (Vec3& v : m.vertices) {
+    const Vec3 d = v - kAt;
+    const double n = Fractal3(d.x / 500, d.y / 500, d.z / 500, 101, 3);
+    v = v + Vec3{d.x * 0.18 * n, d.y * 0.18 * n, d.z < -50 ? 90 * n : 15 * n};
+  }
+  m.normals.clear();
+  return m;
+}
+
+void Bar(Mesh& m, Vec3 a, Vec3 b, double r) { AddTube(m, {kAt + a, kAt + b}, {r, r}, 6, {0, 0, 1}); }
+
+Mesh Frame() {
+  Mesh m;
+  const double w = 250, d = 250, top = kSeat;
+  for (int sx = -1; sx <= 1; sx += 2)
+    for (int sy = -1; sy <= 1; sy += 2) Bar(m, {sx * w, sy * d, 0}, {sx * w, sy * d, top}, 24);  // legs
+  Bar(m, {-w, -d, top}, {w, -d, top}, 20);  // seat frame
+  Bar(m, {-w, d, top}, {w, d, top}, 20);
+  Bar(m, {-w, -d, top}, {-w, d, top}, 20);
+  Bar(m, {w, -d, top}, {w, d, top}, 20);
+  Bar(m, {-w, -d, 140}, {w, -d, 140}, 16);  // cross bars
+  Bar(m, {-w, d, 140}, {w, d, 140}, 16);
+  for (double s = -1; s <= 1; s += 2) {
+    Bar(m, {s * w, d, top}, {s * w * 0.9, d + 60, 1300}, 22);   // back posts
+    AddTube(m, {kAt + Vec3{s * w, d, 700}, kAt + Vec3{s * (w + 40), -20, 700}, kAt + Vec3{s * (w + 40), -d - 40, 690}},
+            {18, 18, 18}, 6, {0, 0, 1});                          // arm rests
+    Bar(m, {s * (w + 40), -d - 20, top}, {s * (w + 40), -d - 20, 690}, 16);  // arm supports
+    Bar(m, {s * w * 0.9, d + 60, 1300}, {s * 190, d - 20, 1390}, 14);   // head ring arms
+    Bar(m, {s * 140, -d - 60, 60}, {s * 140, -d - 60, 330}, 18);        // leg clamp posts
+  }
+  Bar(m, {-w * 0.9, d + 60, 1300}, {w * 0.9, d + 60, 1300}, 20);  // top bar
+  // The head ring, and the cap above it with its cable.
+  const size_t ring = m.vertices.size();
+  for (int i = 0; i < 12; ++i)
+    for (int j = 0; j < 4; ++j) {
+      const double a = 2 * M_PI * i / 12, b = 2 * M_PI * j / 4;
+      m.Add(kAt + Vec3{std::cos(a) * (190 + 20 * std::cos(b)), 60 + std::sin(a) * (190 + 20 * std::cos(b)), 1390 + 20 * std::sin(b)});
+    }
+  for (int i = 0; i < 12; ++i)
+    for (int j = 0; j < 4; ++j) {
+      const uint32_t a = ring + i * 4 + j, b = ring + i * 4 + (j + 1) % 4;
+      const uint32_t c = ring + (i + 1) % 12 * 4 + (j + 1) % 4, e = ring + (i + 1) % 12 * 4 + j;
+      m.Quad(a, b, c, e);
+    }
+  SmoothPartNormals(m, ring);
+  AddLathe(m, kAt + Vec3{0, 60, 1480}, {0, 0, 1}, {1, 0, 0}, {0, 60, 130, 160}, {175, 160, 90, 0}, 8);
+  AddTube(m, {kAt + Vec3{0, 60, 1640}, kAt + Vec3{0, 200, 1760}, kAt + Vec3{0, 450, 1700}, kAt + Vec3{0, 650, 1100}},
+          {20, 20, 20, 20}, 6, {1, 0, 0});
+  AddBox(m, kAt + Vec3{-200, -d - 120, 40}, kAt + Vec3{200, -d - 20, 70});  // foot plate
+  for (int sx = -1; sx <= 1; sx += 2)
+    for (int sy = -1; sy <= 1; sy += 2)
+      AddBlock(m, kAt + Vec3{sx * w - 45, sy * d - 45, 0}, kAt + Vec3{sx * w + 45, sy * d + 45, 30});  // bolted feet
+  return m;
+}
+
+// Rubber straps: blocks round the arm rests, the ankles, the chest and the
+// forehead, a little larger than what they hold.
+Mesh Straps() {
+  Mesh m;
+  const double w = 250, d = 250;
+  for (double s = -1; s <= 1; s += 2) {
+    AddBlock(m, kAt + Vec3{s * (w + 40) - 32, -120, 665}, kAt + Vec3{s * (w + 40) + 32, -40, 728});   // wrists
+    AddBlock(m, kAt + Vec3{s * 140 - 30, -d - 95, 170}, kAt + Vec3{s * 140 + 30, -d - 25, 250});      // ankles
+  }
+  AddBlock(m, kAt + Vec3{-w - 10, d - 20, 880}, kAt + Vec3{w + 10, d + 70, 960});            // chest
+  AddBlock(m, kAt + Vec3{-w, d - 20, 560}, kAt + Vec3{w, d + 60, 620});                    // waist
+  AddBlock(m, kAt + Vec3{-190, 40, 1360}, kAt + Vec3{190, 110, 1420});                     // forehead
+  AddBlock(m, kAt + Vec3{-w + 20, -d - 30, kSeat + 20}, kAt + Vec3{w - 20, -d + 40, kSeat + 60});  // thighs
+  return m;
+}
+
+Mesh Seat() {
+  Mesh m;
+  AddBox(m, kAt + Vec3{-235, -240, kSeat}, kAt + Vec3{235, 235, kSeat + 70});
+  const size_t back = m.vertices.size();
+  AddBox(m, kAt + Vec3{-215, 235, kSeat + 80}, kAt + Vec3{215, 290, 1250});
+  RotatePart(m, back, kAt + Vec3{0, 235, kSeat + 80}, {1, 0, 0}, -0.1);  // leaning back a little
+  return m;
+}
+
+}  // namespace
+
+void MakeChair(Content& c) {
+  c.PutMesh(Entry::Szikla, Rock());
+  c.PutMesh(Entry::Metal, Frame());
+  c.PutMesh(Entry::Gumi, Straps());
+  c.PutMesh(Entry::Szek, Seat());
+}
+
+}  // namespace packgen

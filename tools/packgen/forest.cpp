@@ -1,0 +1,172 @@
+// The night forest: the ground, the thirteen trees (one vertex layout for
+// all, so that every tree can be drawn with the mapping array of the first)
+// and the graves of the clearing south of the walk.
+#include <cmath>
+
+#include "content.h"
+#include "geometry/world_layout.h"
+#include "noise.h"
+
+namespace packgen {
+namespace {
+
+using assets::Entry;
+
+double GroundHeight(double x, double y) {
+  // Gentle swells, flattened along the walk and in the clearing.
+  double h = Fractal2(x / 2600.0, y / 2600.0, 71, 3) * 110;
+  const double fromClearing = std::hypot(x - layout::kClearing.x, y - layout::kClearing.y);
+  if (fromClearing < 1600) h *= fromClearing / 1600;
+  return h - 20;
+}
+
+// A bent, tapering trunk from below the ground up to its top, bumpy with
+// noise so that the bark never looks turned on a lathe.
+void Trunk(Mesh& m, Vec3 foot, double radius, double height, Vec3 lean, int sides, int rings, uint32_t seed) {
+  std::vector<Vec3> path;
+  std::vector<double> r;
+  for (int k = 0; k < rings; ++k) {
+    const double t = double(k) / (rings - 1);
+    const double bend = t * t;
+    Vec3 p = foot + Vec3{lean.x * bend, lean.y * bend, -120 + (height + 120) * t};
+    p.x += Noise2(t * 3, 0.5, seed) * radius * 0.5;
+    p.y += Noise2(t * 3, 7.5, seed) * radius * 0.5;
+    path.push_back(p);
+    const double flare = 1 + 0.9 * std::exp(-t * 14);  // roots spread at the foot
+    r.push_back(k == rings - 1 ? 0 : radius * flare * (1 - 0.82 * t) * (1 + 0.12 * Noise2(t * 5, 3.5, seed + 1)));
+  }
+  AddTube(m, path, r, sides, {1, 0, 0});
+}
+
+void Branch(Mesh& m, Vec3 from, Vec3 to, double radius) {
+  const Vec3 mid = from + (to - from) * 0.5 + Vec3{0, 0, 90};
+  AddTube(m, {from, mid, to}, {radius, radius * 0.55, 0}, 4, {0, 0, 1});
+}
+
+Mesh TreeMesh(const layout::Tree& t) {
+  Mesh m;
+  const Vec3 foot{double(t.trunk.x), double(t.trunk.y), 0};
+  const Vec3 lean{double(t.leanX), double(t.leanY), 0};
+  Trunk(m, foot, t.radius, t.height, lean, 7, 7, t.seed);
+  // Two limbs reaching out of the upper trunk, away from each other.
+  const double a = HashUnit(t.seed, 5) * 2 * M_PI;
+  for (int k = 0; k < 2; ++k) {
+    const double dir = a + k * 2.6;
+    const double h = t.height * (0.55 + 0.17 * k);
+    const Vec3 from = foot + lean * ((h / t.height) * (h / t.height)) + Vec3{0, 0, h};
+    const double reach = t.height * (0.28 - 0.06 * k);
+    const Vec3 to = from + Vec3{std::cos(dir) * reach, std::sin(dir) * reach, reach * 0.75};
+    Branch(m, from, to, t.radius * 0.42);
+  }
+  const Vec3 second{double(t.second.x), double(t.second.y), 0};
+  Trunk(m, second, t.radius * 0.55, t.height * 0.62, lean * -0.6, 5, 5, t.seed + 50);
+  const Vec3 third{double(t.third.x), double(t.third.y), 0};
+  Trunk(m, third, t.radius * 0.4, t.height * 0.45, lean * 0.4, 4, 5, t.seed + 90);
+  return m;
+}
+
+Mesh GroundMesh() {
+  Mesh m;
+  constexpr int nx = std::size(layout::kGroundXs) - 1, ny = std::size(layout::kGroundYs) - 1;
+  AddGrid(m, nx, ny, [](int i, int j) {
+    const double x = layout::kGroundXs[i], y = layout::kGroundYs[j];
+    return Vec3{x, y, GroundHeight(x, y)};
+  });
+  return m;
+}
+
+Vec3 OnGround(layout::Spot s, double up = 0) { return {double(s.x), double(s.y), GroundHeight(s.x, s.y) + up}; }
+
+// A concrete slab over the grave with a low head block at its north end.
+Mesh Slab() {
+  Mesh m;
+  const Vec3 c = OnGround(layout::kTomb1, -30);
+  AddBox(m, c + Vec3{-200, -420, 0}, c + Vec3{200, 420, 150});
+  AddBox(m, c + Vec3{-200, 420, 0}, c + Vec3{200, 520, 430});
+  return m;
+}
+
+// A wooden marker: an upright board and a cross board, nailed on.
+Mesh Marker() {
+  Mesh m;
+  const Vec3 c = OnGround(layout::kTomb2, -60);
+  const double lean = 40;  // it has settled forward over the years
+  const uint16_t a = m.Add(c + Vec3{-55, 0, 0});
+  m.Add(c + Vec3{55, 0, 0});
+  m.Add(c + Vec3{55 + 8, lean, 640});
+  m.Add(c + Vec3{-55 + 8, lean, 640});
+  m.Quad(a, a + 1, a + 2, a + 3);
+  const uint16_t b = m.Add(c + Vec3{-210, lean * 0.7 - 8, 420});
+  m.Add(c + Vec3{210, lean * 0.7 - 8, 440});
+  m.Add(c + Vec3{210, lean * 0.8 - 8, 530});
+  m.Add(c + Vec3{-210, lean * 0.8 - 8, 510});
+  m.Quad(b, b + 1, b + 2, b + 3);
+  return m;
+}
+
+// A headstone with a ridged top, facing north toward the path.
+Mesh Headstone() {
+  Mesh m;
+  const Vec3 c = OnGround(layout::kHeadstone, -40);
+  const double w = 190, d = 70, h = 430, ridge = 540;
+  const Vec3 pts[10] = {{-w, -d, 0}, {w, -d, 0}, {w, d, 0}, {-w, d, 0}, {-w, -d, h},
+                        {w, -d, h},  {w, d, h},  {-w, d, h}, {0, -d, ridge}, {0, d, ridge}};
+  for (Vec3 p : pts) m.Add(c + p);
+  m.Quad(0, 3, 2, 1);
+  m.Quad(0, 1, 5, 4);
+  m.Quad(1, 2, 6, 5);
+  m.Quad(2, 3, 7, 6);
+  m.Quad(3, 0, 4, 7);
+  m.Tri(4, 5, 8);
+  m.Tri(6, 7, 9);
+  m.Quad(5, 6, 9, 8);
+  m.Quad(7, 4, 8, 9);
+  return m;
+}
+
+Mesh StoneCross() {
+  Mesh m;
+  const Vec3 c = OnGround(layout::kCross, -40);
+  AddBlock(m, c + Vec3{-55, -55, 0}, c + Vec3{55, 55, 950});
+  AddBlock(m, c + Vec3{-270, -50, 600}, c + Vec3{270, 50, 710});
+  return m;
+}
+
+// Field stones laid round a grave mound, each a squat irregular octahedron.
+Mesh Stones() {
+  Mesh m;
+  for (int k = 0; k < 7; ++k) {
+    const double a = k * 2 * M_PI / 7 + 0.3;
+    const Vec3 c = OnGround({layout::kStonesCentre.x + int32_t(std::cos(a) * 330),
+                             layout::kStonesCentre.y + int32_t(std::sin(a) * 560)});
+    const double s = 70 + 45 * HashUnit(k, 31);
+    const uint16_t first = m.Add(c + Vec3{0, 0, s * (1.0 + 0.4 * HashUnit(k, 32))});
+    for (int j = 0; j < 4; ++j) {
+      const double b = j * M_PI / 2 + HashUnit(k, j, 33);
+      m.Add(c + Vec3{std::cos(b) * s * 1.4, std::sin(b) * s * 1.1, s * 0.25});
+    }
+    m.Add(c + Vec3{0, 0, -s * 0.5});
+    for (int j = 0; j < 4; ++j) {
+      const uint32_t p = first + 1 + j, q = first + 1 + (j + 1) % 4;
+      m.Tri(first, p, q);
+      m.Tri(first + 5, q, p);
+    }
+  }
+  return m;
+}
+
+}  // namespace
+
+void MakeForest(Content& c) {
+  const Entry trees[13] = {Entry::Fa1, Entry::Fa2, Entry::Fa3,  Entry::Fa4,  Entry::Fa5,  Entry::Fa6, Entry::Fa7,
+                           Entry::Fa8, Entry::Fa9, Entry::Fa91, Entry::Fa10, Entry::Fa11, Entry::Fa12};
+  for (int k = 0; k < 13; ++k) c.PutMesh(trees[k], TreeMesh(layout::kTrees[k]));
+  c.PutMesh(Entry::Talaj3, GroundMesh());
+  c.PutMesh(Entry::Tomb1, Slab());
+  c.PutMesh(Entry::Tomb2, Marker());
+  c.PutMesh(Entry::Sirko, Headstone());
+  c.PutMesh(Entry::Kovek, Stones());
+  c.PutMesh(Entry::Kereszt, StoneCross());
+}
+
+}  // namespace packgen

@@ -1,0 +1,199 @@
+// The 2D pictures: the makers' logo for the opening, the title that glows
+// over the tunnel, the closing credit, the syringe illustration, the moor
+// behind the column and the dim room behind the head.
+#include <algorithm>
+#include <cmath>
+
+#include "content.h"
+#include "noise.h"
+#include "text.h"
+
+namespace packgen {
+namespace {
+
+using assets::Entry;
+
+Grey Blur(const Grey& g, int radius) {
+  Grey out(g.width, g.height);
+  for (int y = 0; y < g.height; ++y)
+    for (int x = 0; x < g.width; ++x) {
+      double sum = 0, n = 0;
+      for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+          const int px = x + dx, py = y + dy;
+          const double w = std::exp(-(dx * dx + dy * dy) / (0.5 * radius * radius + 0.5));
+          if (px >= 0 && py >= 0 && px < g.width && py < g.height) sum += g.Get(px, py) * w;
+          n += w;
+        }
+      out.At(x, y) = sum / n;
+    }
+  return out;
+}
+
+// The makers' logo, 320x64: "mosskind" in moss-grown letters over cold fog.
+Picture MakersLogo() {
+  Picture p(320, 64);
+  Grey text(320, 64);
+  const Font serif("DejaVuSerif-Bold.ttf", 40), small("DejaVuSans.ttf", 9);
+  const std::string word = "mosskind";
+  serif.Draw(text, (320 - serif.Measure(word, 3)) / 2, 42, word, 1, 3);
+  Grey under(320, 64);
+  small.Draw(under, (320 - small.Measure("p r e s e n t s")) / 2, 58, "p r e s e n t s", 1);
+  const Grey glow = Blur(text, 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const double fog = 0.5 + 0.5 * Fractal2(x / 40.0, y / 20.0, 401, 4);
+      Rgb c = Scale(Hex(0x1c2226), fog * 0.8 * std::min(1.0, std::min(y, 63 - y) / 12.0));
+      c = Mix(c, Hex(0x6a7a80), glow.Get(x, y) * 0.6);
+      const double moss = Fractal2(x / 6.0, y / 6.0, 402, 3);
+      const Rgb letter = moss > 0.2 ? Mix(Hex(0x8aa070), Hex(0x4c6a3a), Clamp(moss, 0, 1)) : Hex(0xc4ccd0);
+      c = Mix(c, letter, text.Get(x, y));
+      c = Mix(c, Hex(0x9aa4a8), under.Get(x, y));
+      p.At(x, y) = c;
+    }
+  return p;
+}
+
+// The title, 256x54 grey levels: "hollowmoor" with a soft halo, added over
+// the tunnel.
+Bytes TitleLogo() {
+  Grey text(256, 54);
+  const Font serif("DejaVuSerif-Bold.ttf", 34);
+  const std::string word = "hollowmoor";
+  serif.Draw(text, (256 - serif.Measure(word, 1)) / 2, 38, word, 1, 1);
+  const Grey halo = Blur(text, 5);
+  Bytes out(256 * 54);
+  for (int i = 0; i < 256 * 54; ++i) out[i] = Byte(255 * std::min(1.0, text.level[i] * 0.9 + halo.level[i] * 0.9));
+  return out;
+}
+
+// The closing credit, 240x36.
+Picture Closing() {
+  Grey g(240, 36);
+  const Font serif("DejaVuSerif.ttf", 18), small("DejaVuSans.ttf", 9);
+  serif.Draw(g, (240 - serif.Measure("hollowmoor", 2)) / 2, 19, "hollowmoor", 1, 2);
+  const std::string credit = "a night on the moor by mosskind";
+  small.Draw(g, (240 - small.Measure(credit)) / 2, 32, credit, 0.8);
+  Picture p(240, 36);
+  for (int i = 0; i < 240 * 36; ++i) p.pixels[i] = Scale(Hex(0xf0f0f0), g.level[i]);
+  return p;
+}
+
+// A shaded cylinder across the picture from a to b: colour by the light on
+// its round surface; returns nothing outside its radius.
+void Cylinder(Picture& p, double ax, double ay, double bx, double by, double r0, double r1, Rgb base, double shine,
+              double alpha) {
+  const double dx = bx - ax, dy = by - ay, len = std::hypot(dx, dy);
+  const double nx = -dy / len, ny = dx / len;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      const double t = ((x - ax) * dx + (y - ay) * dy) / (len * len);
+      if (t < 0 || t > 1) continue;
+      const double r = r0 + (r1 - r0) * t;
+      const double s = ((x - ax) * nx + (y - ay) * ny) / r;  // -1..1 across
+      if (std::fabs(s) > 1) continue;
+      const double z = std::sqrt(1 - s * s);
+      const double light = 0.25 + 0.75 * std::max(0.0, -0.5 * s + 0.85 * z);
+      Rgb c = Scale(base, light);
+      c = Mix(c, Hex(0xffffff), shine * std::pow(std::max(0.0, 1 - std::fabs(s + 0.45) * 4), 2));
+      p.Blend(x, y, c, alpha * Clamp((1 - std::fabs(s)) * r, 0, 1));
+    }
+}
+
+// The syringe over the pale arm.
+Picture Injection() {
+  Picture p(320, 200);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const double vignette = 1 - 0.8 * std::hypot((x - 170) / 200.0, (y - 100) / 140.0);
+      p.At(x, y) = Scale(Hex(0x3a0a0c), Clamp(vignette, 0.05, 1) * (0.8 + 0.2 * Fractal2(x / 30.0, y / 30.0, 411, 3)));
+    }
+  // The arm, lying across from the lower left, the elbow's crease mid-picture.
+  Cylinder(p, -20, 190, 340, 70, 62, 48, Hex(0xd8c6ba), 0.15, 1);
+  for (int k = 0; k < 3; ++k) {  // veins
+    double x = 30, y = 170 + k * 6;
+    for (int s = 0; s < 40; ++s) {
+      const double nx = x + 8, ny = y - 2.7 + 2.5 * Noise2(s / 4.0, k, 412);
+      Line(p, x, y, nx, ny, 1.6 - 0.3 * k, Hex(0x6a6f9a), 0.45);
+      x = nx;
+      y = ny;
+    }
+  }
+  Disc(p, 176, 118, 4, Hex(0x7a0a0a), 0.85);  // where the needle went in before
+  Disc(p, 170, 124, 3, Hex(0x6a0808), 0.6);
+  // The syringe from the upper right down to the crease: plunger, barrel
+  // with dark red inside, needle.
+  Cylinder(p, 318, 6, 262, 44, 9, 9, Hex(0x9aa0a4), 0.5, 1);            // plunger rod
+  Cylinder(p, 300, 0, 330, 20, 16, 16, Hex(0xb0b6ba), 0.6, 1);          // thumb rest
+  Cylinder(p, 266, 40, 198, 86, 17, 17, Hex(0x8a1010), 0.3, 1);          // the blood inside
+  Cylinder(p, 276, 34, 192, 90, 20, 20, Hex(0xc8d8e0), 0.9, 0.35);       // glass barrel
+  for (int t = 0; t < 8; ++t) {  // scale marks
+    const double x = 262 - t * 9, y = 49 + t * 6;
+    Line(p, x, y, x + 6, y + 9, 1, Hex(0x101010), 0.7);
+  }
+  Cylinder(p, 194, 89, 186, 95, 7, 5, Hex(0xa8b0b4), 0.6, 1);            // hub
+  Line(p, 187, 95, 168, 108, 1.6, Hex(0xe4ecf0), 1);                    // needle
+  return p;
+}
+
+// The moor by night behind the column: sky, moon, hills, mist, heath.
+Picture Moor() {
+  Picture p(320, 200);
+  for (int x = 0; x < 320; ++x) {
+    const double hills = 118 + 14 * Fractal2(x / 90.0, 0.5, 421, 4);
+    const double near = 150 + 10 * Fractal2(x / 50.0, 3.5, 422, 4);
+    for (int y = 0; y < 200; ++y) {
+      Rgb c = Mix(Hex(0x02030a), Hex(0x1a2438), y / 130.0);
+      const double moon = std::hypot(x - 250, y - 38);
+      c = Mix(c, Hex(0xc8d0dc), Clamp(1.6 - moon / 10, 0, 1));
+      c = Mix(c, Hex(0x40506c), Clamp(0.5 - moon / 120, 0, 1));
+      if (HashUnit(x, y, 423) > 0.997 && y < 100) c = Hex(0x9aa0b0);  // stars
+      if (y > hills) c = Mix(Hex(0x0c1018), Hex(0x06080c), (y - hills) / 40);
+      const double mist = Clamp(1 - std::fabs(y - 140.0) / 16, 0, 1) * (0.5 + 0.5 * Fractal2(x / 40.0, y / 10.0, 424, 3));
+      c = Mix(c, Hex(0x5a6472), mist * 0.5);
+      if (y > near) c = Scale(Mix(Hex(0x141a10), Hex(0x050604), (y - near) / 50), 0.8 + 0.3 * Fractal2(x / 6.0, y / 4.0, 425, 2));
+      p.At(x, y) = c;
+    }
+  }
+  // Two dead trees on the skyline, away from the column.
+  for (double tx : {28.0, 300.0}) {
+    Line(p, tx, 160, tx + 3, 96, 4, Hex(0x030304));
+    for (int b = 0; b < 5; ++b) {
+      const double y = 110 + b * 9, s = b % 2 ? 1 : -1;
+      Line(p, tx + 2, y, tx + 2 + s * (16 - b * 2), y - 12 + b, 1.6, Hex(0x030304));
+    }
+  }
+  return p;
+}
+
+// A dim violet room behind the head: a vaulted brick wall lit from the
+// middle, darker at the edges.
+Picture Chamber() {
+  Picture p(320, 200);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const int row = y / 10;
+      const int bx = (x + (row % 2) * 12) % 24, by = y % 10;
+      const bool mortar = bx < 2 || by < 2;
+      const double brick = mortar ? 0.35 : 0.75 + 0.25 * HashUnit((x + (row % 2) * 12) / 24, row, 431);
+      const double light = Clamp(1.1 - std::hypot((x - 160) / 170.0, (y - 80) / 120.0), 0.08, 1);
+      Rgb c = Scale(Mix(Hex(0x2a1a3a), Hex(0x4a3058), brick - 0.4), light * (0.85 + 0.2 * Fractal2(x / 20.0, y / 20.0, 432, 3)));
+      const double arch = std::hypot((x - 160) / 130.0, (y - 200) / 190.0);
+      if (arch > 1 && arch < 1.06) c = Scale(c, 0.4);  // the vault's edge
+      p.At(x, y) = c;
+    }
+  return p;
+}
+
+}  // namespace
+
+void MakePictures(Content& c) {
+  c.Put(Entry::LogoPicture, RawBgr(MakersLogo()));
+  c.Put(Entry::Logo, TitleLogo());
+  c.Put(Entry::ClosingPicture, RawBgr(Closing()));
+  c.Put(Entry::Inject, RawBgr(Injection()));
+  c.Put(Entry::Back2, RawBgr(Moor()));
+  c.Put(Entry::Back1, RawBgr(Chamber()));
+}
+
+}  // namespace packgen

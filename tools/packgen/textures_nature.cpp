@@ -1,0 +1,138 @@
+// Textures of grown and broken things: mossy bark, leaf litter, stone,
+// concrete, weathered wood, rock of the tunnel, the cave and the chair's
+// slab, granite for the stalactites, planks for the laboratory.
+#include <algorithm>
+
+#include "content.h"
+#include "texture_kit.h"
+
+namespace packgen {
+namespace {
+
+using assets::Entry;
+
+// Bark: narrow vertical furrows (the trees' mapping stretches u round the
+// trunk), green moss patches creeping up from below.
+Indexed Bark() {
+  const Palette p = Ramp({{0, 0x050706}, {60, 0x1c1d17}, {120, 0x3e3a2e}, {159, 0x6a604c},
+                          {160, 0x0c1a0a}, {210, 0x2c4a1c}, {255, 0x5f7f34}});
+  return IndexedTexture(p, [](int u, int v) {
+    const double furrow = std::fabs(Noise2(u / 3.0, v / 40.0, 1, 0) + 0.6 * Noise2(u / 1.5, v / 18.0, 2, 0));
+    const double ridge = TileNoise(u, v, 32, 3, 3);
+    const double bark = Clamp(150 * (0.35 + 0.6 * furrow + 0.25 * ridge), 0, 159);
+    const double moss = TileNoise(u, v, 8, 4, 4) + 0.3 * TileNoise(u, v, 64, 5, 2);
+    if (moss > 0.35) return 160 + Clamp((moss - 0.35) * 120 + 40 * TileNoise(u, v, 64, 6, 2), 0, 95);
+    return bark;
+  });
+}
+
+// The forest floor: fallen leaves, each its own shade of brown, curling
+// dark at the edges over black earth, and a few pale twigs.
+Indexed LeafLitter() {
+  const Palette p = Ramp({{0, 0x030302}, {70, 0x1a140c}, {150, 0x4a3418}, {200, 0x7a5828}, {230, 0x3a4424}, {255, 0x8a8870}});
+  return IndexedTexture(p, [](int u, int v) {
+    const double wu = u / 9.0 + 0.5 * TileNoise(u, v, 8, 14, 2), wv = v / 9.0 + 0.5 * TileNoise(u, v, 8, 15, 2);
+    double second;
+    uint32_t leaf;
+    const double cell = Cells2(wu, wv, 11, 28, &second, &leaf);
+    const double edge = Clamp((second - cell) * 3, 0, 1);
+    const double shade = (leaf % 1000) / 1000.0;
+    double i = 60 + 130 * edge * (0.45 + 0.55 * shade) + 20 * TileNoise(u, v, 32, 12, 2);
+    if (leaf % 7 == 0) i = 205 + 20 * edge;  // a green, mossy leaf
+    if (std::fabs(Noise2(u / 20.0, v / 3.0, 13, 0)) < 0.015) i = 240;  // twigs
+    return Clamp(i, 0, 255);
+  });
+}
+
+// Concrete: grey, pitted, stained dark where rain ran down it.
+Indexed Concrete() {
+  const Palette p = Ramp({{0, 0x151515}, {100, 0x4c4b47}, {190, 0x8a8880}, {255, 0xb6b3a9}});
+  return IndexedTexture(p, [](int u, int v) {
+    double i = 150 + 45 * TileNoise(u, v, 16, 21, 5);
+    if (HashUnit(static_cast<uint32_t>(u), static_cast<uint32_t>(v), 22) > 0.985) i -= 90;  // pits
+    i -= 55 * Clamp(TileNoise(u, v, 4, 23, 3) + 0.2 * Noise2(u / 2.0, v / 30.0, 24, 0), 0, 1);  // streaks
+    return Clamp(i, 0, 255);
+  });
+}
+
+// Field stones: rounded cells, grey with lichen.
+Indexed Stones() {
+  const Palette p = Ramp({{0, 0x080808}, {60, 0x2e2e2b}, {170, 0x77766e}, {200, 0x9b9a90}, {201, 0x3b4a2a}, {255, 0x8d9a5c}});
+  return IndexedTexture(p, [](int u, int v) {
+    double second;
+    const double d = Cells2(u / 32.0, v / 32.0, 31, 8, &second);
+    const double crack = Clamp((second - d) * 6, 0, 1);
+    const double lichen = TileNoise(u, v, 16, 32, 3);
+    if (lichen > 0.5 && crack > 0.3) return 201 + Clamp((lichen - 0.5) * 100, 0, 54);
+    return Clamp(40 + 130 * crack + 30 * TileNoise(u, v, 32, 33, 3), 0, 200);
+  });
+}
+
+// Grey, weathered boards with dark grain and knots.
+Indexed WeatheredWood(uint32_t seed, uint32_t dark, uint32_t mid, uint32_t light, int boards) {
+  const Palette p = Ramp({{0, 0x030303}, {70, dark}, {170, mid}, {255, light}});
+  return IndexedTexture(p, [=](int u, int v) {
+    const int board = v * boards / kTex;
+    const double edge = std::min(std::fabs(double(v * boards % kTex)), double(kTex - v * boards % kTex)) / boards;
+    const double shift = HashUnit(board, seed) * 256;
+    const double grain = Noise2((u + shift) / 40.0, v * 3.0, seed + 1, 0) * 0.6 + Noise2((u + shift) / 9.0, v / 1.5, seed + 2, 0) * 0.4;
+    double i = 150 + 70 * grain + 25 * TileNoise(u, v, 8, seed + 3, 3) + 20 * (HashUnit(board, seed, 9) - 0.5);
+    if (edge < 1.5) i = 25;  // the gap between boards
+    const double kx = std::fmod(u + shift, 256.0) - 128, ky = v - (board + 0.5) * kTex / boards;
+    if (HashUnit(board, seed, 4) > 0.5 && kx * kx / 60 + ky * ky < 12) i = 50 + kx * kx / 40;  // a knot
+    return Clamp(i, 0, 255);
+  });
+}
+
+// Rock: broken faces lit unevenly, with cracks. `cells` facets across the
+// texture, `octaves` of detail: the tunnel's mapping packs many texels into
+// a pixel, so its rock keeps to large, soft features that do not shimmer.
+Indexed Rock(uint32_t seed, std::initializer_list<Stop> palette, double crackWidth, int cells = 6, int octaves = 5) {
+  const Palette p = Ramp(palette);
+  const double size = double(kTex) / cells;
+  return IndexedTexture(p, [=](int u, int v) {
+    // Warped cells: broken, uneven facets rather than paving.
+    const double wu = u / size + 0.45 * TileNoise(u, v, 4, seed + 7, 3), wv = v / size + 0.45 * TileNoise(u, v, 4, seed + 8, 3);
+    double second;
+    const double d = Cells2(wu, wv, seed, cells, &second);
+    const double slope = Clamp((second - d) * 2, 0, 1);  // facets lit toward their middles
+    double i = 100 + 80 * TileNoise(u, v, 16, seed + 1, octaves) + 45 * slope;
+    if (second - d < crackWidth * (0.5 + TileNoise(u, v, 16, seed + 9, 2))) i *= 0.4;
+    return Clamp(i, 0, 255);
+  });
+}
+
+// Granite: speckled, reddish grey.
+Indexed Granite() {
+  const Palette p = Ramp({{0, 0x0c0909}, {90, 0x4a3a36}, {180, 0x8f7468}, {230, 0xb9a89c}, {255, 0xe8e0d8}});
+  return IndexedTexture(p, [](int u, int v) {
+    const double speck = HashUnit(static_cast<uint32_t>(u), static_cast<uint32_t>(v), 51);
+    double i = 120 + 50 * TileNoise(u, v, 16, 52, 4);
+    if (speck > 0.9) i += 70;
+    if (speck < 0.08) i -= 70;
+    return Clamp(i, 0, 255);
+  });
+}
+
+// Floor planks: long boards along u, dark and scuffed.
+Indexed Planks(uint32_t seed, uint32_t dark, uint32_t mid, uint32_t light) { return WeatheredWood(seed, dark, mid, light, 8); }
+
+}  // namespace
+
+void MakeNatureTextures(Content& c) {
+  c.PutTexture(Entry::Farrock2Bmp, Bark());
+  c.PutTexture(Entry::Talaj1Bmp, LeafLitter());
+  c.PutTexture(Entry::BetonBmp, Concrete());
+  c.PutTexture(Entry::Grave4Bmp, Stones());
+  c.PutTexture(Entry::TombwodBmp, WeatheredWood(61, 0x2a261f, 0x5e564a, 0x9c9383, 4));
+  c.PutTexture(Entry::Caveb3bBmp, Rock(71, {{0, 0x0a0604}, {90, 0x4a2e1c}, {180, 0x93653d}, {255, 0xd9a66a}}, 0.07, 3, 2));
+  c.PutTexture(Entry::Caveb3Bmp, Rock(72, {{0, 0x020306}, {90, 0x18202e}, {180, 0x3f5068}, {255, 0x8396b0}}, 0.06));
+  c.PutTexture(Entry::BarrockBmp, Rock(73, {{0, 0x050505}, {90, 0x2b2822}, {180, 0x645b4c}, {255, 0xa89a82}}, 0.05));
+  c.PutTexture(Entry::Rock2Bmp, Rock(74, {{0, 0x060606}, {90, 0x302f2d}, {180, 0x6c6a64}, {255, 0xb5b2aa}}, 0.04));
+  c.PutTexture(Entry::GranitrdBmp, Granite());
+  c.PutTexture(Entry::Driftwd4Bmp, Planks(81, 0x1e140c, 0x4e3520, 0x86603a));
+  c.PutTexture(Entry::OldwoodBmp, Planks(82, 0x120d09, 0x33261a, 0x5c4530));
+  c.PutTexture(Entry::AshsenBmp, WeatheredWood(83, 0x2b2b2a, 0x666561, 0xa4a29a, 6));
+}
+
+}  // namespace packgen
