@@ -151,14 +151,16 @@ sleep "$seconds"
 import -window root "$smoke/screenshot.png"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 say "window at ${X},${Y} size ${WIDTH}x${HEIGHT}; screenshot $smoke/screenshot.png"
-# The client area must hold the picture: neither black nor one flat colour.
-# The window's frame is drawn by Wine, so look well inside it.
+# The client area must hold the picture: not one flat colour (black
+# included). The show is dark at night, so only the spread and the brightest
+# pixels tell. The window's frame is drawn by Wine, so look well inside it.
 convert "$smoke/screenshot.png" -crop "$((WIDTH - 40))x$((HEIGHT - 60))+$((X + 20))+$((Y + 40))" +repage \
   "$smoke/client.png"
-read -r mean deviation < <(convert "$smoke/client.png" -colorspace Gray -format '%[fx:mean] %[fx:standard_deviation]\n' info:)
-say "client area: mean $mean, deviation $deviation"
-awk -v m="$mean" -v d="$deviation" 'BEGIN { exit !(m > 0.05 && d > 0.05) }' ||
-  fail "the window does not show the picture (mean $mean, deviation $deviation)"
+read -r mean deviation brightest < <(convert "$smoke/client.png" -colorspace Gray \
+  -format '%[fx:mean] %[fx:standard_deviation] %[fx:maxima]\n' info:)
+say "client area: mean $mean, deviation $deviation, brightest $brightest"
+awk -v d="$deviation" -v b="$brightest" 'BEGIN { exit !(d > 0.02 && b > 0.2) }' ||
+  fail "the window does not show the picture (mean $mean, deviation $deviation, brightest $brightest)"
 
 # Close the window as a user would (Alt+F4 reaches it as the close command).
 # (Without a window manager, focusing is all there is.)
@@ -173,3 +175,4 @@ status=$(cat "$smoke/status")
 [ "$status" = 0 ] || fail "the program ended with status $status: $(cat "$smoke/stderr.log")"
 xdotool search --name '^\.hollowmoor\. by mosskind!$' >/dev/null 2>&1 && fail "the window is still there"
 say "passed: picture shown, window closed, status 0"
+echo "windows smoke: 1 passed, 0 failed"
