@@ -5,7 +5,7 @@
 # status 0.
 #
 # The data files come from the native build when it has made them
-# (build/.../hollowmr.dat and hollowmr.s3m); otherwise the test suite's pack
+# (build/hollowmr.dat and hollowmr.s3m); otherwise the test suite's pack
 # builder writes a pack the loader accepts.
 #
 # Environment: NATIVE_BUILD (default build), WIN_BUILD (default build-win32),
@@ -72,11 +72,11 @@ done
 rm -rf "$smoke"
 mkdir -p "$smoke"
 cp "$exe" "$smoke/"
-pack=$(find "$native" -name hollowmr.dat -type f 2>/dev/null | head -n 1 || true)
+pack=$(find "$native" -maxdepth 1 -name hollowmr.dat -type f 2>/dev/null | head -n 1 || true)
 if [ -n "$pack" ]; then
   say "data from the native build: $pack"
   cp "$pack" "$smoke/"
-  song=$(find "$native" -name hollowmr.s3m -type f 2>/dev/null | head -n 1 || true)
+  song=$(find "$native" -maxdepth 1 -name hollowmr.s3m -type f 2>/dev/null | head -n 1 || true)
   [ -z "$song" ] || cp "$song" "$smoke/"
 else
   say "no generated data: writing the test pack"
