@@ -51,6 +51,9 @@ struct DisplayBackend {
   bool (*Start)(char* why, int whySize);
   // Asks the Yes/No question; returns kAnswerYes or kAnswerNo.
   int (*Ask)(const char* text, const char* caption);
+  // Makes ready what the window needs before the screen is measured (a
+  // window class, where the window system has them). False with a reason.
+  bool (*Prepare)(char* why, int whySize);
   void (*ScreenSize)(int32_t* width, int32_t* height);
   // Opens the window with its client area at clientRect (windowed) or over
   // the whole screen (full screen). False with a reason when it fails.
@@ -58,6 +61,11 @@ struct DisplayBackend {
                char* why, int whySize);
   // The client area in screen coordinates.
   ScreenRect (*ClientRect)();
+  // Makes the surfaces the picture goes through and blanks the window, bars
+  // included. Comes after the present rectangle is known, because on some
+  // window systems the client area is measured before any surface exists.
+  // False with a reason when it fails.
+  bool (*OpenSurfaces)(char* why, int whySize);
   // Takes at most one pending message and passes what it means to the
   // handler (one message may mean more than one event, as closing does).
   void (*TakeMessage)(DisplayEventHandler handler);

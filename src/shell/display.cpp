@@ -95,6 +95,12 @@ bool SetUpDisplay(const platform::DisplayBackend& backend, const DisplayOptions&
   Backend = &backend;
   if (!backend.Start(why, whySize)) return false;
   Display.FullScreenAnswer = options.answer ? options.answer : backend.Ask(kStartQuestion, kWindowTitle);
+  // The order below is the window system's: the window class, then the
+  // screen size, the window, its client area, and only then the surfaces.
+  if (!backend.Prepare(why, whySize)) {
+    backend.Shutdown();
+    return false;
+  }
   backend.ScreenSize(&ScreenWidth, &ScreenHeight);
   // Any answer but No means full screen.
   if (Display.FullScreenAnswer != platform::kAnswerNo) Display.FullScreenAnswer = platform::kAnswerYes;
@@ -105,6 +111,10 @@ bool SetUpDisplay(const platform::DisplayBackend& backend, const DisplayOptions&
     return false;
   }
   RecomputePresentRect();
+  if (!backend.OpenSurfaces(why, whySize)) {
+    backend.Shutdown();
+    return false;
+  }
   DemoClock.LastTickCount = backend.Milliseconds();
   return true;
 }

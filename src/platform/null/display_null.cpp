@@ -25,7 +25,9 @@ void ScreenSize(int32_t* w, int32_t* h) {
   *w = 320;
   *h = 200;
 }
+bool Prepare(char*, int) { return true; }
 bool Open(bool, const ScreenRect&, const char*, const DisplaySettings&, char*, int) { return true; }
+bool OpenSurfaces(char*, int) { return true; }
 ScreenRect ClientRect() { return kClient; }
 void TakeMessage(DisplayEventHandler handler) {
   if (Pending.empty()) return;
@@ -41,8 +43,19 @@ uint32_t Milliseconds() { return static_cast<uint32_t>(Frames * StepNumerator / 
 void SetFullScreen(bool) {}
 void Shutdown() { Pending.clear(); }
 
-constexpr DisplayBackend kNull{"null", Start, Ask, ScreenSize, Open, ClientRect, TakeMessage,
-                               Present, Milliseconds, SetFullScreen, Shutdown};
+constexpr DisplayBackend kNull{.name = "null",
+                               .Start = Start,
+                               .Ask = Ask,
+                               .Prepare = Prepare,
+                               .ScreenSize = ScreenSize,
+                               .Open = Open,
+                               .ClientRect = ClientRect,
+                               .OpenSurfaces = OpenSurfaces,
+                               .TakeMessage = TakeMessage,
+                               .Present = Present,
+                               .Milliseconds = Milliseconds,
+                               .SetFullScreen = SetFullScreen,
+                               .Shutdown = Shutdown};
 
 }  // namespace
 

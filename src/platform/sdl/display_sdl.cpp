@@ -16,6 +16,7 @@ SDL_Window* Window = nullptr;
 SDL_Renderer* Renderer = nullptr;
 SDL_Texture* Texture = nullptr;
 bool FullScreen = false;
+bool VSync = true;
 
 void Reason(char* why, int size, const char* what) { std::snprintf(why, static_cast<size_t>(size), "%s: %s", what, SDL_GetError()); }
 
@@ -55,6 +56,9 @@ int Ask(const char* text, const char* caption) {
   return answer;
 }
 
+// SDL needs nothing before the screen is measured.
+bool Prepare(char*, int) { return true; }
+
 void ScreenSize(int32_t* w, int32_t* h) {
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
@@ -77,7 +81,12 @@ bool Open(bool fullScreen, const ScreenRect& rect, const char* title, const Disp
     return false;
   }
   SDL_ShowCursor(fullScreen ? SDL_DISABLE : SDL_ENABLE);
-  Uint32 rendererFlags = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  VSync = settings.vsync;
+  return true;
+}
+
+bool OpenSurfaces(char* why, int size) {
+  Uint32 rendererFlags = VSync ? SDL_RENDERER_PRESENTVSYNC : 0;
   Renderer = SDL_CreateRenderer(Window, -1, rendererFlags);
   if (!Renderer) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
   if (!Renderer) {
@@ -199,8 +208,19 @@ void Shutdown() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-constexpr DisplayBackend kSdl{"sdl", Start, Ask, ScreenSize, Open, ClientRect, TakeMessage,
-                              Present, Milliseconds, SetFullScreen, Shutdown};
+constexpr DisplayBackend kSdl{.name = "sdl",
+                              .Start = Start,
+                              .Ask = Ask,
+                              .Prepare = Prepare,
+                              .ScreenSize = ScreenSize,
+                              .Open = Open,
+                              .ClientRect = ClientRect,
+                              .OpenSurfaces = OpenSurfaces,
+                              .TakeMessage = TakeMessage,
+                              .Present = Present,
+                              .Milliseconds = Milliseconds,
+                              .SetFullScreen = SetFullScreen,
+                              .Shutdown = Shutdown};
 
 }  // namespace
 
