@@ -345,7 +345,7 @@ void Head(Section& s) {
   s.Effect(64, kChPadA, 'X', 0x60);
   // The voice: slow, gliding between notes, trembling.
   s.Phrase(72, kChChoir, kChoir, 16, "d4 . f4~ . e4~ . d4 . c#4~ . d4 . f4 . e4~ a3~", 34, 3);
-  s.Hold(72, n, kChChoir, 'H', 0x23);
+  s.Hold(72, n - 16, kChChoir, 'H', 0x23);
   s.Effect(64, kChChoir, 'X', 0x40);
   for (int r : {96, 176, 256})
     if (r < n) s.Note(r, kChBell, kBell, r == 176 ? "c#5" : "d5", 18);
