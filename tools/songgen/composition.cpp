@@ -163,8 +163,8 @@ void Tunnel(Section& s, double startSeconds) {
     s.Phrase(at, kChLead, kLead, 2, passes[i], 50);
     Echo(s, at, 2, passes[i], 3, 22);
   }
-  s.Hold(32, n, kChLead, 'H', 0x42);
-  s.Hold(32, n, kChEcho, 'H', 0x32);
+  s.Hold(32, n, kChLead, 'H', 0x41);
+  s.Hold(32, n, kChEcho, 'H', 0x31);
   s.Effect(0, kChLead, 'X', 0x30);
   s.Effect(0, kChEcho, 'X', 0x50);
   // The logo glow: a choir swells and a bell marks it.
@@ -247,7 +247,7 @@ void Dungeon(Section& s) {
     s.Phrase(128, kChLead, kLead, 2, "d4 . . . f4 . e4 . d4 . . . c4 . a3 . bb3 . . . g3 . a3 bb3 a3 . . . . . = .", 34);
     s.Hold(128, 192, kChLead, 'K', 0x01);
     s.Phrase(192, kChLead, kLead, 2, kThemeB, 30);
-    s.Hold(192, 256, kChLead, 'H', 0x33);
+    s.Hold(192, 256, kChLead, 'H', 0x32);
   }
   s.Off(n - 16, kChLead);
   s.Hold(n - 16, n, kChDrone, 'D', 0x02);
@@ -345,7 +345,7 @@ void Head(Section& s) {
   s.Effect(64, kChPadA, 'X', 0x60);
   // The voice: slow, gliding between notes, trembling.
   s.Phrase(72, kChChoir, kChoir, 16, "d4 . f4~ . e4~ . d4 . c#4~ . d4 . f4 . e4~ a3~", 34, 3);
-  s.Hold(72, n - 16, kChChoir, 'H', 0x23);
+  s.Hold(72, n - 16, kChChoir, 'H', 0x22);
   s.Effect(64, kChChoir, 'X', 0x40);
   for (int r : {96, 176, 256})
     if (r < n) s.Note(r, kChBell, kBell, r == 176 ? "c#5" : "d5", 18);
@@ -370,8 +370,8 @@ void Fog(Section& s) {
     s.Phrase(at, kChLead, kLead, 4, at % 256 == 32 ? kThemeA : kThemeB, 34);
     Echo(s, at, 4, at % 256 == 32 ? kThemeA : kThemeB, 6, 16);
   }
-  s.Hold(32, n, kChLead, 'H', 0x32);
-  s.Hold(32, n, kChEcho, 'H', 0x22);
+  s.Hold(32, n, kChLead, 'H', 0x31);
+  s.Hold(32, n, kChEcho, 'H', 0x21);
   s.Effect(0, kChLead, 'X', 0x28);
   s.Effect(0, kChEcho, 'X', 0x58);
   for (int r = 16; r < n; r += 64) s.Note(r, kChBell, kBell, (r / 64) % 2 ? "a4" : "d5", 20);
