@@ -254,6 +254,7 @@ void Dungeon(Section& s) {
   s.Note(n - 16, kChFx, kSweep, "c4", 28);
   s.Off(n - 1, kChChoir);
   s.Off(n - 1, kChPadA);
+  s.Off(n - 1, kChBass);
 }
 
 // 7-8 picture and twirls: the breakdown, pads only.
@@ -263,11 +264,11 @@ void Picture(Section& s) {
   s.Off(0, kChDrone);
   for (int r = 0; r < n; r += 32) {
     const Chord& c = ChordAt(kMain, 32, r);
-    s.Note(r, kChPadA, kStrings, c.tones[2], 8);
-    s.Note(r, kChPadB, kStrings, c.tones[0], 8);
-    s.Note(r, kChChoir, kChoir, c.tones[1] + 12, 6);
+    s.Note(r, kChPadA, kStrings, c.tones[2], 12);
+    s.Note(r, kChPadB, kStrings, c.tones[0], 12);
+    s.Note(r, kChChoir, kChoir, c.tones[1] + 12, 10);
     for (int ch : {kChPadA, kChPadB, kChChoir}) {
-      s.Hold(r + 1, r + 3, ch, 'D', 0x10);    // swell in...
+      s.Hold(r + 1, r + 4, ch, 'D', 0x10);    // swell in...
       s.Hold(r + 20, r + 32, ch, 'D', 0xF1);  // ...and ebb
     }
   }
@@ -276,6 +277,7 @@ void Picture(Section& s) {
   s.Note(48, kChBell, kBell, "a5", 22);
   s.Note(112, kChBell, kBell, "f5", 20);
   s.Global(96, 'S', 0xE3);  // hold a breath: the row plays four times
+  s.Off(n - 1, kChChoir);
 }
 
 // 9 chair: rising, urgent; the tempo climbs.
@@ -295,8 +297,8 @@ void Chair(Section& s) {
   Pad(s, 0, n, kRise, 16, kChPadA, kStrings, 2, 0, 26);
   Pad(s, 0, n, kRise, 16, kChPadB, kStrings, 0, 0, 22);
   for (int r = 8; r < n; r += 16) {
-    s.Hold(r, r + 8, kChPadA, 'F', 0x01);  // each chord strains upward
-    s.Hold(r, r + 8, kChPadB, 'F', 0x01);
+    s.Hold(r, r + 8, kChPadA, 'F', 0xF2);  // each chord strains upward
+    s.Hold(r, r + 8, kChPadB, 'F', 0xF2);
   }
   const char* riff = "d5 . a4 . d5 . bb4 . d5 . a4 . f5 . e5 .";
   for (int r = 32; r < n; r += 32) s.Phrase(r, kChLead, kLead, 1, riff, 40);
@@ -357,10 +359,10 @@ void Fog(Section& s) {
   const int n = s.rows();
   s.Note(0, kChFx, kWind, "g3", 26);
   s.Effect(0, kChFx, 'X', 0x08);
-  s.Rhythm(0, n - 16, kChKick, kKick, "x...............", 34);
-  Bass(s, 0, n - 16, kMain, 32, "x...............x.......5.......", 36);
-  Pad(s, 0, n - 16, kMain, 32, kChPadA, kStrings, 2, 0, 26);
-  Pad(s, 0, n - 16, kMain, 32, kChPadB, kStrings, 0, 0, 24);
+  s.Rhythm(0, n - 16, kChKick, kKick, "x...............", 30);
+  Bass(s, 0, n - 16, kMain, 32, "x...............x.......5.......", 32);
+  Pad(s, 0, n - 16, kMain, 32, kChPadA, kStrings, 2, 0, 22);
+  Pad(s, 0, n - 16, kMain, 32, kChPadB, kStrings, 0, 0, 20);
   s.Effect(0, kChPadA, 'X', 0x00);  // hard left
   s.Effect(0, kChPadB, 'X', 0x7F);  // hard right
   Pad(s, 0, n - 16, kMain, 32, kChChoir, kChoir, 1, 1, 18);
@@ -396,6 +398,9 @@ void Closing(Section& s) {
   const uint8_t dims[] = {0x38, 0x30, 0x28, 0x20, 0x18};
   for (int i = 0; i < 5; ++i) s.Global(n - 40 + 8 * i, 'V', dims[i]);
   for (int ch : {kChDrone, kChBass, kChPadA, kChPadB, kChChoir, kChFx, kChKick}) s.Off(n - 1, ch);
+  // Everything is silent now: full global volume again, so the repeat
+  // starts exactly as the song did.
+  s.Global(n - 1, 'V', 0x40);
 }
 
 }  // namespace
