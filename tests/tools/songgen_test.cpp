@@ -49,7 +49,7 @@ uint32_t U32(const Bytes& b, size_t at) { return U16(b, at) | static_cast<uint32
 TEST(SongGen, TheBuiltFileIsWhatTheGeneratorMakesEveryTime) {
   ASSERT_FALSE(BuiltSong().empty()) << "missing " << HOLLOWMOOR_BUILT_SONG;
   EXPECT_EQ(BuiltSong(), songgen::SongBytes());
-  EXPECT_EQ(songgen::SongBytes(), songgen::SongBytes());
+  EXPECT_EQ(BuiltSong(), s3m::Write(Composed().module));
 }
 
 // The parts of the file a tracker reads, checked on the bytes themselves.
@@ -189,7 +189,7 @@ TEST(SongGen, TheCompositionIsReadableNoteData) {
   EXPECT_EQ(songgen::Midi("bb2"), 46);
   EXPECT_EQ(songgen::Midi("d2"), 38);
   // Instruments sound at their base pitch on note C-4.
-  const std::vector<s3m::Instrument> in = songgen::MakeInstruments();
+  const std::vector<s3m::Instrument>& in = Composed().module.instruments;
   ASSERT_EQ(in.size(), size_t{songgen::kInstrumentCount});
   const s3m::Instrument& bass = in[songgen::kBass - 1];
   ASSERT_TRUE(bass.loop);
@@ -225,12 +225,15 @@ TEST(SongGen, LevelsThroughOurMixer) {
   EXPECT_LT(peak, 32768 * 9 / 10) << "less than 1 dB of headroom";
   EXPECT_GT(peak, 32768 / 3) << "the peaks are faint";
 
-  const auto song = rms.begin(), end = rms.begin() + 350;
+  // The show is over about 345 s into the song; the closing chord then
+  // fades out before the song starts again.
+  const auto song = rms.begin(), end = rms.begin() + 345;
   const double loudest = *std::max_element(song, end), quietest = *std::min_element(song, end);
   EXPECT_GT(loudest, -22.0);
   EXPECT_LT(loudest, -10.0);
-  EXPECT_GT(quietest, -45.0) << "a silent second at " << std::min_element(song, end) - song << " s";
+  EXPECT_GT(quietest, -40.0) << "a near-silent second at " << std::min_element(song, end) - song << " s";
   EXPECT_GT(loudest - quietest, 8.0) << "the dynamics are flattened";
+  EXPECT_LT(rms[349], quietest) << "the closing does not fade";
   // The scenes' moods: the tunnel's full beat is louder than the head's
   // heartbeat and the opening's drone.
   const auto mean = [&](int from, int to) {

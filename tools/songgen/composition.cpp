@@ -393,10 +393,12 @@ void Closing(Section& s) {
   s.Note(24, kChBell, kBell, "a5", 26);
   s.Note(0, kChLead, kLead, "e5", 16);  // the added ninth, fading first
   s.Hold(1, n, kChLead, 'D', 0x01);
-  for (int ch : {kChDrone, kChBass, kChPadA, kChPadB, kChChoir}) s.Hold(24, n, ch, 'D', 0xF1);
-  // The last stretch dims the whole song.
-  const uint8_t dims[] = {0x38, 0x30, 0x28, 0x20, 0x18};
-  for (int i = 0; i < 5; ++i) s.Global(n - 40 + 8 * i, 'V', dims[i]);
+  // The chord thins out slowly, one step every other row...
+  for (int ch : {kChDrone, kChBass, kChPadA, kChPadB, kChChoir, kChFx})
+    for (int r = 24; r < n; r += 2) s.Effect(r, ch, 'D', 0xF1);
+  // ...and the last stretch dims the whole song.
+  const uint8_t dims[] = {0x38, 0x30, 0x28, 0x20, 0x18, 0x10, 0x0C, 0x08};
+  for (int i = 0; i < 8; ++i) s.Global(n - 65 + 8 * i, 'V', dims[i]);
   for (int ch : {kChDrone, kChBass, kChPadA, kChPadB, kChChoir, kChFx, kChKick}) s.Off(n - 1, ch);
   // Everything is silent now: full global volume again, so the repeat
   // starts exactly as the song did.
