@@ -111,7 +111,7 @@ s3m::Instrument ToInstrument(const std::string& name, Wave w, double sampleRate,
   Normalise(w);
   s3m::Instrument in;
   in.name = name;
-  in.fileName = name.substr(0, std::min<size_t>(8, name.size()));
+  in.fileName = name.substr(0, std::min<size_t>(8, name.find(',')));  // the part: "kick", "strings"
   in.sixteenBit = sixteenBit;
   in.c2spd = static_cast<uint32_t>(std::lround(sampleRate));
   in.volume = volume;
@@ -201,7 +201,7 @@ s3m::Instrument Metal() {
     w[i] = v;
   }
   FadeTail(w, sr);
-  return ToInstrument("metal clank, inharmonic", w, sr, false, 48);
+  return ToInstrument("metal, inharmonic clank", w, sr, false, 48);
 }
 
 // --- tones ----------------------------------------------------------------
@@ -219,7 +219,7 @@ s3m::Instrument Bass() {
   a.partial = [](int h, double hz) { return (h == 1 ? 2.2 : 1.0) / h * Rolloff(hz, 300, 2); };
   uint32_t loopBegin = 0;
   Wave w = MakeAdditive(a, f0, &loopBegin);
-  return ToInstrument("deep bass, filtered saw", w, f0 * a.cycle, true, 60, true, loopBegin);
+  return ToInstrument("bass, deep filtered saw", w, f0 * a.cycle, true, 60, true, loopBegin);
 }
 
 s3m::Instrument Strings() {
@@ -339,7 +339,7 @@ s3m::Instrument Sweep() {
     const double env = t < 0.85 ? std::pow(t / 0.85, 1.5) : (1 - t) / 0.15;
     w[i] = filter.Band(noise.Next(), cutoff, sr, 0.35) * env;
   }
-  return ToInstrument("noise sweep, rising", w, sr, true, 44);
+  return ToInstrument("sweep, rising noise", w, sr, true, 44);
 }
 
 s3m::Instrument Wind() {
