@@ -12,7 +12,7 @@
 #include "music/module.h"
 #include "music/output.h"
 #include "music/player.h"
-#include "support/s3m_writer.h"
+#include "s3m_writer.h"
 
 namespace musictest {
 

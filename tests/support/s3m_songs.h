@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/s3m_writer.h"
+#include "s3m_writer.h"
 
 namespace s3m {
 

@@ -1,0 +1,501 @@
+#include "composition.h"
+
+#include <array>
+#include <cmath>
+
+#include "section.h"
+#include "synth.h"
+#include "timing.h"
+
+namespace songgen {
+namespace {
+
+// --- harmony: D minor ------------------------------------------------------
+
+struct Chord {
+  int root;                  // bass note
+  std::array<int, 3> tones;  // close voicing around the third octave
+  bool major;                // for the arpeggio command
+};
+
+const Chord kDm{38, {50, 53, 57}, false};  // D2 | D3 F3 A3
+const Chord kBb{34, {50, 53, 58}, true};   // Bb1 | D3 F3 Bb3
+const Chord kGm{31, {50, 55, 58}, false};  // G1 | D3 G3 Bb3
+const Chord kA{33, {49, 52, 57}, true};    // A1 | C#3 E3 A3
+const Chord kEb{39, {51, 55, 58}, true};   // Eb2 | Eb3 G3 Bb3: the dark neighbour
+const Chord kF{41, {48, 53, 57}, true};    // F2 | C3 F3 A3
+const Chord kC{36, {48, 52, 55}, true};    // C2 | C3 E3 G3
+
+using Progression = std::vector<Chord>;
+const Progression kMain{kDm, kBb, kGm, kA};
+const Progression kLab{kDm, kEb};
+const Progression kDungeon{kDm, kDm, kEb, kA};
+const Progression kRise{kDm, kEb, kF, kA};
+const Progression kColumn{kDm, kC, kBb, kA};
+
+const Chord& ChordAt(const Progression& p, int chordRows, int row) {
+  return p[static_cast<size_t>(row / chordRows) % p.size()];
+}
+
+// The theme: one pass of kMain at 16 rows a chord, a token every 2 rows.
+constexpr const char* kThemeA =
+    "a4 . d5 . . . f5 e5   d5 . . . c5 . bb4 a4   bb4 . . . g4 . a4 bb4   a4 . . . . . = .";
+constexpr const char* kThemeB =
+    "a4 . d5 . . . f5 g5   f5 . . . e5 . d5 c5   d5 . . . bb4 . c5 d5   c#5 . . . e5~ . . .";
+
+// --- parts -------------------------------------------------------------------
+
+// One chord tone per chord on a sustained instrument; `voice` 0..2 picks
+// the tone, `octave` shifts it.
+void Pad(Section& s, int from, int to, const Progression& p, int chordRows, int ch, Instrument in, int voice,
+         int octave, int volume) {
+  for (int r = from; r < std::min(to, s.rows()); ++r)
+    if (r % chordRows == 0 || r == from)
+      s.Note(r, ch, in, ChordAt(p, chordRows, r).tones[static_cast<size_t>(voice)] + 12 * octave, volume);
+}
+
+// A bass line repeated on every chord: 'x' root, 'o' root an octave up,
+// '5' the fifth, '=' stop, '.' hold.
+void Bass(Section& s, int from, int to, const Progression& p, int chordRows, std::string_view line, int volume) {
+  for (int r = from; r < std::min(to, s.rows()); ++r) {
+    const char c = line[static_cast<size_t>(r % chordRows) % line.size()];
+    const int root = ChordAt(p, chordRows, r).root;
+    if (c == 'x') s.Note(r, kChBass, kBass, root, volume);
+    if (c == 'o') s.Note(r, kChBass, kBass, root + 12, volume * 3 / 4);
+    if (c == '5') s.Note(r, kChBass, kBass, root + 7, volume * 7 / 8);
+    if (c == '=') s.Off(r, kChBass);
+  }
+}
+
+// Copies a phrase onto a second channel, later and quieter: a tape echo.
+void Echo(Section& s, int row, int step, std::string_view text, int delay, int volume) {
+  s.Phrase(row + delay, kChEcho, kLead, step, text, volume);
+}
+
+// --- the sections, one per scene -------------------------------------------
+
+// 1 opening logo: a low drone swells, distant bells.
+void Opening(Section& s) {
+  s.Global(1, 'V', 0x40);  // full global volume again after the closing fade
+  s.Note(0, kChDrone, kDrone, "d2", 8);
+  s.Hold(1, 44, kChDrone, 'D', 0x1F);  // fine slide up, one step a row
+  s.Note(0, kChFx, kWind, "g3", 20);
+  s.Effect(0, kChFx, 'X', 0x18);
+  s.Note(4, kChBell, kBell, "d5", 40);
+  s.Effect(4, kChBell, 'X', 0x30);
+  s.Note(20, kChBell, kBell, "a4", 30);
+  s.Effect(20, kChBell, 'X', 0x58);
+  s.Note(36, kChBell, kBell, "f5", 26);
+  s.Effect(36, kChBell, 'X', 0x40);
+  s.Note(44, kChBell, kBell, "e5", 18);
+}
+
+// 2 forest walk: the pulse begins, soft kick and bass.
+void Forest(Section& s) {
+  s.Volume(0, kChDrone, 40);
+  s.Hold(1, 16, kChDrone, 'D', 0xF1);  // and back down a little
+  Bass(s, 0, s.rows(), kMain, 32, "x.....o.x.......x.....o.x...5...", 40);
+  s.Rhythm(32, s.rows(), kChKick, kKick, "x.......", 36);
+  s.Rhythm(64, s.rows(), kChHat, kHat, "..c...c...c...c.", 14);
+  for (int r : {40, 104, 168}) s.Note(r, kChBell, kBell, r == 104 ? "f5" : "a4", 26);
+  // Plucked chord tones, a little late now and then.
+  for (int r = 96; r < s.rows(); r += 4) {
+    const Chord& c = ChordAt(kMain, 32, r);
+    s.Note(r, kChArp, kPluck, c.tones[static_cast<size_t>((r / 4) % 3)] + 24, 20);
+    if (r % 12 == 8) s.Effect(r, kChArp, 'S', 0xD2);
+  }
+  s.Volume(0, kChFx, 16);
+}
+
+// 3 forest graves: strings enter, tension grows, a sweep leads down.
+void Graves(Section& s) {
+  const int n = s.rows();
+  s.Off(0, kChArp);
+  Bass(s, 0, n - 8, kMain, 32, "x.....o.x.......x.....o.x...5...", 42);
+  s.Effect(n - 8, kChBass, 'E', 0x06);  // the bass falls away into the tunnel
+  s.Hold(n - 7, n, kChBass, 'E', 0x06);
+  s.Rhythm(0, 96, kChKick, kKick, "x.......", 40);
+  s.Rhythm(96, n - 16, kChKick, kKick, "x...", 42);
+  s.Rhythm(0, n - 16, kChHat, kHat, "..c...c...c...c.", 16);
+  s.Note(60, kChSnare, kSnare, "c4", 30);
+  s.Note(124, kChSnare, kSnare, "c4", 34);
+  // A snare roll that speeds up.
+  for (int r = n - 16, v = 16; r < n; ++r, v += 2) {
+    s.Note(r, kChSnare, kSnare, "c4", v);
+    s.Effect(r, kChSnare, 'Q', r < n - 6 ? 0x03 : 0x01);
+  }
+  Pad(s, 0, n, kMain, 32, kChPadA, kStrings, 2, 0, 34);
+  Pad(s, 0, n, kMain, 32, kChPadB, kStrings, 0, 0, 30);
+  s.Effect(0, kChPadA, 'X', 0x18);
+  s.Effect(0, kChPadB, 'X', 0x68);
+  // Trembling strings in the last stretch.
+  s.Hold(n - 40, n, kChPadA, 'R', 0x84);
+  s.Hold(n - 40, n, kChPadB, 'R', 0x64);
+  s.Volume(0, kChDrone, 26);
+  s.Off(n - 2, kChDrone);
+  s.Note(n - 48, kChFx, kSweep, "c4", 40);
+  s.Hold(n - 47, n, kChFx, 'F', 0x01);
+}
+
+// 4 tunnel: the full beat and the theme; choir and bell under the logo glow.
+void Tunnel(Section& s, double startSeconds) {
+  const int n = s.rows();
+  const int glowFrom = static_cast<int>((57.6 - startSeconds) / 0.12);
+  const int glowTo = static_cast<int>((69.1 - startSeconds) / 0.12);
+  s.Note(0, kChKick, kKick, "c4", 64);
+  s.Note(0, kChBell, kBell, "d5", 50);
+  s.Off(0, kChFx);
+  s.Rhythm(4, n - 8, kChKick, kKick, "x...x...x...x...", 64);
+  s.Rhythm(16, n - 8, kChSnare, kSnare, "....x.......x...", 58);
+  s.Rhythm(8, n - 8, kChHat, kHat, "x.o.x.o.x.o.x.or", 30);
+  for (int r = 8; r < n - 8; r += 16) s.Hold(r, r + 1, kChHat, 'S', (r / 16) % 2 ? 0x8B : 0x84);
+  Bass(s, 0, n - 4, kMain, 16, "x.x.o.x.x.x.o.x.", 56);
+  s.Off(n - 4, kChBass);
+  Pad(s, 0, n - 16, kMain, 16, kChPadA, kStrings, 2, 0, 32);
+  Pad(s, 0, n - 16, kMain, 16, kChPadB, kStrings, 1, 0, 30);
+  s.Hold(n - 16, n, kChPadA, 'D', 0x02);
+  s.Hold(n - 16, n, kChPadB, 'D', 0x02);
+  // The theme twice, then its answer, echoed from the other side.
+  const char* passes[] = {kThemeA, kThemeB, kThemeA, kThemeB};
+  for (int i = 0; i < 4; ++i) {
+    const int at = 32 + 64 * i;
+    if (at >= n - 16) break;
+    s.Phrase(at, kChLead, kLead, 2, passes[i], 50);
+    Echo(s, at, 2, passes[i], 3, 22);
+  }
+  s.Hold(32, n, kChLead, 'H', 0x41);
+  s.Hold(32, n, kChEcho, 'H', 0x31);
+  s.Effect(0, kChLead, 'X', 0x30);
+  s.Effect(0, kChEcho, 'X', 0x50);
+  // The logo glow: a choir swells and a bell marks it.
+  s.Note(glowFrom, kChBell, kBell, "a5", 40);
+  s.Note(glowFrom, kChChoir, kChoir, "a4", 8);
+  s.Hold(glowFrom + 1, glowFrom + 12, kChChoir, 'D', 0x20);
+  s.Hold(glowFrom + 12, glowTo - 16, kChChoir, 'U', 0x46);
+  s.Hold(glowTo - 16, glowTo, kChChoir, 'D', 0x01);
+  s.Off(glowTo, kChChoir);
+  s.Note(n - 32, kChFx, kSweep, "c4", 34);
+  s.Off(n - 1, kChLead);
+  s.Off(n - 1, kChEcho);
+}
+
+// 5 laboratory: slower, eerie, metallic percussion; fades at the end.
+void Laboratory(Section& s) {
+  const int n = s.rows();
+  s.Off(0, kChFx);
+  s.Note(0, kChDrone, kDrone, "d2", 30);
+  s.Hold(1, 96, kChDrone, 'E', 0xE1);       // a sickly sag...
+  s.Hold(160, 256, kChDrone, 'F', 0xE1);    // ...and back
+  // Clanks: off the grid, wandering from side to side.
+  const char* clanks = "x.....o...f...x.......x.....f...";
+  s.Rhythm(16, n - 32, kChPerc, kMetal, clanks, 40, 60);
+  for (int r = 16; r < n - 32; r += 8) s.Hold(r, r + 1, kChPerc, 'S', (r / 8) % 2 ? 0x82 : 0x8D);
+  s.Rhythm(0, n - 32, kChHat, kHat, "c.......", 12);
+  s.Rhythm(0, n, kChKick, kKick, "o...............................", 40, 48);
+  // Tritone plucks.
+  for (int r = 40; r < n - 48; r += 24) {
+    s.Note(r, kChArp, kPluck, (r / 24) % 2 ? "g#4" : "d4", 22);
+    s.Note(r + 6, kChArp, kPluck, (r / 24) % 2 ? "d5" : "g#5", 16);
+    s.Effect(r + 6, kChArp, 'S', 0xC8);
+  }
+  // A choir that hardly moves, with a fine vibrato.
+  s.Phrase(64, kChChoir, kChoir, 32, "d4 . eb4 . d4 . c#4 . d4", 30);
+  s.Hold(64, n - 48, kChChoir, 'U', 0x54);
+  s.Hold(n - 48, n, kChChoir, 'D', 0xF1);
+  // Strings with a square tremolo: a flicker like a failing lamp.
+  s.Effect(126, kChPadA, 'S', 0x42);
+  s.Effect(126, kChPadB, 'S', 0x42);
+  Pad(s, 128, n - 48, kLab, 64, kChPadA, kStrings, 2, 0, 28);
+  Pad(s, 128, n - 48, kLab, 64, kChPadB, kStrings, 0, 0, 24);
+  s.Hold(128, n - 48, kChPadA, 'R', 0x46);
+  s.Hold(128, n - 48, kChPadB, 'R', 0x34);
+  s.Hold(n - 48, n, kChPadA, 'D', 0xF1);
+  s.Hold(n - 48, n, kChPadB, 'D', 0xF1);
+  // Deep roots.
+  for (int r = 0; r < n - 32; r += 64) s.Note(r, kChBass, kBass, ChordAt(kLab, 64, r).root, 36);
+  s.Hold(n - 32, n, kChBass, 'D', 0xF1);
+  // A machine whistle, switched on and off by tremor.
+  s.Note(256, kChLead, kLead, "a5", 14);
+  s.Hold(256, 296, kChLead, 'I', 0x31);
+  s.Off(296, kChLead);
+  for (int r : {192, 320}) s.Note(r, kChFx, kSweep, "g3", 30);
+  s.Hold(193, 230, kChFx, 'E', 0x02);
+  s.Hold(n - 40, n, kChDrone, 'D', 0xF1);
+}
+
+// 6 dungeon: heavy and low, the beat returns.
+void Dungeon(Section& s) {
+  const int n = s.rows();
+  s.Note(0, kChDrone, kDrone, "d2", 34);
+  s.Rhythm(0, n - 16, kChKick, kKick, "x.....x...x.....", 64, 57);
+  s.Rhythm(16, n - 16, kChSnare, kSnare, "........x.......", 56, 55);
+  s.Rhythm(0, n - 16, kChHat, kHat, "..c...c...c...cr", 14);
+  Bass(s, 0, n - 16, kDungeon, 16, "x..x..x.x..x..o.", 60);
+  for (int r = 60; r < n - 16; r += 64) s.Hold(r, r + 4, kChBass, 'E', 0x08);  // drops at the phrase ends
+  Pad(s, 0, n - 16, kDungeon, 16, kChChoir, kChoir, 0, 0, 26);
+  Pad(s, 0, n - 16, kDungeon, 16, kChPadA, kStrings, 2, -1, 24);
+  s.Effect(0, kChPadA, 'X', 0x20);
+  // Drips: high plucks with delayed echoes.
+  for (int r = 8; r < n - 16; r += 20) {
+    const char* drip = (r / 20) % 3 == 0 ? "a6" : (r / 20) % 3 == 1 ? "d7" : "f6";
+    s.Note(r, kChArp, kPluck, drip, 18);
+    s.Note(r + 3, kChArp, kPluck, drip, 9);
+    s.Effect(r + 3, kChArp, 'S', 0xD2);
+  }
+  // The theme, low, with vibrato and fading notes.
+  if (n > 192) {
+    s.Phrase(128, kChLead, kLead, 2, "d4 . . . f4 . e4 . d4 . . . c4 . a3 . bb3 . . . g3 . a3 bb3 a3 . . . . . = .", 34);
+    s.Hold(128, 192, kChLead, 'K', 0x01);
+    s.Phrase(192, kChLead, kLead, 2, kThemeB, 30);
+    s.Hold(192, 256, kChLead, 'H', 0x32);
+  }
+  s.Off(n - 16, kChLead);
+  s.Hold(n - 16, n, kChDrone, 'D', 0x02);
+  s.Note(n - 16, kChFx, kSweep, "c4", 28);
+  s.Off(n - 1, kChChoir);
+  s.Off(n - 1, kChPadA);
+  s.Off(n - 1, kChBass);
+}
+
+// 7-8 picture and twirls: the breakdown, pads only.
+void Picture(Section& s) {
+  const int n = s.rows();
+  s.Off(0, kChFx);
+  s.Off(0, kChDrone);
+  for (int r = 0; r < n; r += 32) {
+    const Chord& c = ChordAt(kMain, 32, r);
+    s.Note(r, kChPadA, kStrings, c.tones[2], 12);
+    s.Note(r, kChPadB, kStrings, c.tones[0], 12);
+    s.Note(r, kChChoir, kChoir, c.tones[1] + 12, 10);
+    for (int ch : {kChPadA, kChPadB, kChChoir}) {
+      s.Hold(r + 1, r + 4, ch, 'D', 0x10);    // swell in...
+      s.Hold(r + 20, r + 32, ch, 'D', 0xF1);  // ...and ebb
+    }
+  }
+  s.Effect(0, kChPadA, 'X', 0x10);
+  s.Effect(0, kChPadB, 'X', 0x70);
+  s.Note(48, kChBell, kBell, "a5", 22);
+  s.Note(112, kChBell, kBell, "f5", 20);
+  s.Global(96, 'S', 0xE3);  // hold a breath: the row plays four times
+  s.Off(n - 1, kChChoir);
+}
+
+// 9 chair: rising, urgent; the tempo climbs.
+void Chair(Section& s) {
+  const int n = s.rows();
+  s.Note(0, kChKick, kKick, "c4", 62);
+  s.Note(0, kChFx, kSweep, "g4", 36);
+  s.Note(0, kChBell, kBell, "d5", 40);
+  s.Rhythm(4, n, kChKick, kKick, "x...x...x...x...", 60);
+  s.Rhythm(4, n - 32, kChSnare, kSnare, "....x.......x...", 52);
+  for (int r = n - 32, v = 20; r < n; r += 2, v += 2) {
+    s.Note(r, kChSnare, kSnare, "c4", v);
+    s.Effect(r, kChSnare, 'Q', r < n - 12 ? 0x02 : 0x01);
+  }
+  s.Rhythm(0, n, kChHat, kHat, "cccc", 12);
+  Bass(s, 0, n, kRise, 16, "xxoxxxoxxxoxx5ox", 48);
+  Pad(s, 0, n, kRise, 16, kChPadA, kStrings, 2, 0, 26);
+  Pad(s, 0, n, kRise, 16, kChPadB, kStrings, 0, 0, 22);
+  for (int r = 8; r < n; r += 16) {
+    s.Hold(r, r + 8, kChPadA, 'F', 0xF2);  // each chord strains upward
+    s.Hold(r, r + 8, kChPadB, 'F', 0xF2);
+  }
+  const char* riff = "d5 . a4 . d5 . bb4 . d5 . a4 . f5 . e5 .";
+  for (int r = 32; r < n; r += 32) s.Phrase(r, kChLead, kLead, 1, riff, 40);
+  s.Hold(32, n, kChLead, 'H', 0x61);
+  s.Effect(0, kChLead, 'X', 0x38);
+  s.Off(n - 1, kChPadA);
+  s.Off(n - 1, kChPadB);
+  s.Off(n - 1, kChLead);
+}
+
+// 10 column: hypnotic arpeggios.
+void Column(Section& s) {
+  const int n = s.rows();
+  s.Off(0, kChFx);
+  s.Rhythm(0, n, kChKick, kKick, "x.......x.......", 42);
+  s.Rhythm(0, n, kChHat, kHat, "..x...x...x...x.", 14);
+  for (int r = 2; r < n; r += 4) s.Hold(r, r + 1, kChHat, 'S', (r / 4) % 2 ? 0x83 : 0x8C);
+  Bass(s, 0, n, kColumn, 32, "x.......x...o...x.......x...5...", 40);
+  for (int r = 0; r < n; r += 2) {
+    const Chord& c = ChordAt(kColumn, 32, r);
+    const int tone = c.tones[static_cast<size_t>((r / 2) % 3)] + 12;
+    s.Note(r, kChArp, kPluck, tone, (r / 2) % 4 == 0 ? 26 : 18);
+    s.Effect(r, kChArp, 'J', c.major ? 0x47 : 0x37);
+  }
+  // A held lead shimmering through the chord's arpeggio.
+  for (int r = 32; r < n; r += 32) {
+    const Chord& c = ChordAt(kColumn, 32, r);
+    s.Note(r, kChLead, kLead, c.tones[0] + 24, 22);
+    s.Hold(r, r + 32, kChLead, 'J', c.major ? 0x47 : 0x37);
+  }
+  Pad(s, 0, n, kColumn, 32, kChPadA, kStrings, 1, 0, 20);
+  s.Effect(0, kChPadA, 'X', 0x28);
+  for (int ch : {kChLead, kChPadA, kChArp, kChBass, kChHat}) s.Off(n - 1, ch);
+}
+
+// 11 head: quiet, a voice-like pad and a heartbeat.
+void Head(Section& s) {
+  const int n = s.rows();
+  for (int r = 0; r + 3 < n; r += 16) {
+    s.Note(r, kChKick, kKick, "g3", 50);      // lub
+    s.Note(r + 3, kChKick, kKick, "f3", 32);  // dub
+  }
+  s.LoopChunk(0, 16, kChPerc);  // the first pattern is the heartbeat alone
+  s.Note(64, kChDrone, kDrone, "d2", 24);
+  s.Note(64, kChPadA, kStrings, "a3", 14);
+  s.Effect(64, kChPadA, 'X', 0x60);
+  // The voice: slow, gliding between notes, trembling.
+  s.Phrase(72, kChChoir, kChoir, 16, "d4 . f4~ . e4~ . d4 . c#4~ . d4 . f4 . e4~ a3~", 34, 3);
+  s.Hold(72, n - 16, kChChoir, 'H', 0x22);
+  s.Effect(64, kChChoir, 'X', 0x40);
+  for (int r : {96, 176, 256})
+    if (r < n) s.Note(r, kChBell, kBell, r == 176 ? "c#5" : "d5", 18);
+  s.Hold(n - 16, n, kChChoir, 'L', 0x01);
+}
+
+// 12 fog graveyard: the theme, slow and wide.
+void Fog(Section& s) {
+  const int n = s.rows();
+  s.Note(0, kChFx, kWind, "g3", 26);
+  s.Effect(0, kChFx, 'X', 0x08);
+  s.Rhythm(0, n - 16, kChKick, kKick, "x...............", 30);
+  Bass(s, 0, n - 16, kMain, 32, "x...............x.......5.......", 32);
+  Pad(s, 0, n - 16, kMain, 32, kChPadA, kStrings, 2, 0, 22);
+  Pad(s, 0, n - 16, kMain, 32, kChPadB, kStrings, 0, 0, 20);
+  s.Effect(0, kChPadA, 'X', 0x00);  // hard left
+  s.Effect(0, kChPadB, 'X', 0x7F);  // hard right
+  Pad(s, 0, n - 16, kMain, 32, kChChoir, kChoir, 1, 1, 18);
+  s.Effect(0, kChChoir, 'X', 0x40);
+  // The theme at half speed, with a long echo.
+  for (int at = 32; at + 64 <= n; at += 128) {
+    s.Phrase(at, kChLead, kLead, 4, at % 256 == 32 ? kThemeA : kThemeB, 34);
+    Echo(s, at, 4, at % 256 == 32 ? kThemeA : kThemeB, 6, 16);
+  }
+  s.Hold(32, n, kChLead, 'H', 0x31);
+  s.Hold(32, n, kChEcho, 'H', 0x21);
+  s.Effect(0, kChLead, 'X', 0x28);
+  s.Effect(0, kChEcho, 'X', 0x58);
+  for (int r = 16; r < n; r += 64) s.Note(r, kChBell, kBell, (r / 64) % 2 ? "a4" : "d5", 20);
+  s.Off(n - 1, kChLead);
+  s.Off(n - 1, kChEcho);
+}
+
+// 13 closing: the final chord fades; then the song starts again.
+void Closing(Section& s) {
+  const int n = s.rows();
+  s.Note(0, kChDrone, kDrone, "d2", 40);
+  s.Note(0, kChBass, kBass, "d2", 34);
+  s.Note(0, kChPadA, kStrings, "a3", 34);
+  s.Note(0, kChPadB, kStrings, "d3", 32);
+  s.Note(0, kChChoir, kChoir, "f4", 28);
+  s.Note(0, kChBell, kBell, "d5", 40);
+  s.Note(24, kChBell, kBell, "a5", 26);
+  s.Note(0, kChLead, kLead, "e5", 16);  // the added ninth, fading first
+  s.Hold(1, n, kChLead, 'D', 0x01);
+  // The chord thins out slowly, one step every other row...
+  for (int ch : {kChDrone, kChBass, kChPadA, kChPadB, kChChoir, kChFx})
+    for (int r = 24; r < n; r += 2) s.Effect(r, ch, 'D', 0xF1);
+  // ...and the last stretch dims the whole song.
+  const uint8_t dims[] = {0x38, 0x30, 0x28, 0x20, 0x18, 0x10, 0x0C, 0x08};
+  for (int i = 0; i < 8; ++i) s.Global(n - 65 + 8 * i, 'V', dims[i]);
+  for (int ch : {kChDrone, kChBass, kChPadA, kChPadB, kChChoir, kChFx, kChKick}) s.Off(n - 1, ch);
+  // Everything is silent now: full global volume again, so the repeat
+  // starts exactly as the song did.
+  s.Global(n - 1, 'V', 0x40);
+}
+
+}  // namespace
+
+Song Compose() {
+  Song song;
+  s3m::Module& m = song.module;
+  m.title = "hollowmoor";
+  m.sampleFormat = 2;  // unsigned samples, as the trackers store them
+  m.speed = 6;
+  m.tempo = 125;
+  m.globalVolume = 64;
+  m.masterVolume = 0xB0;
+  m.defaultPanning = 252;
+  // Where each channel sits, 0 (left) .. 15 (right).
+  const uint8_t pan[kChannelCount] = {7, 8, 11, 4, 7, 8, 3, 12, 5, 10, 13, 6, 9, 2, 7, 8};
+  for (int ch = 0; ch < 32; ++ch) {
+    if (ch < kChannelCount) {
+      m.channelSettings[static_cast<size_t>(ch)] =
+          static_cast<uint8_t>(pan[ch] < 8 ? ch % 8 : 8 + ch % 8);
+      m.channelPanning[static_cast<size_t>(ch)] = static_cast<uint8_t>(0x20 | pan[ch]);
+    } else {
+      m.channelSettings[static_cast<size_t>(ch)] = 255;
+      m.channelPanning[static_cast<size_t>(ch)] = 0;
+    }
+  }
+  m.instruments = MakeInstruments();
+
+  struct Plan {
+    const char* name;
+    double start;  // music seconds at which the scene begins
+    uint8_t speed;
+    std::vector<std::pair<int, uint8_t>> tempi;
+  };
+  const std::vector<Plan> plans = {
+      {"opening", 0.0, 6, {{0, 125}}},
+      {"forest walk", 6.4, 6, {{0, 125}}},
+      {"forest graves", 29.4, 6, {{0, 125}}},
+      {"tunnel", 48.5, 6, {{0, 125}}},
+      {"laboratory", 82.9, 6, {{0, 100}}},
+      {"dungeon", 140.5, 6, {{0, 110}}},
+      {"picture", 185.5, 8, {{0, 125}}},
+      {"chair", 211.2, 6, {{0, 136}, {64, 142}, {128, 150}}},
+      {"column", 235.2, 6, {{0, 125}}},
+      {"head", 260.8, 6, {{0, 125}}},
+      {"fog graveyard", 295.8, 6, {{0, 125}}},
+      {"closing", 335.8, 6, {{0, 125}}},
+  };
+  constexpr double kSongEnd = 350.0;
+  const auto write = [](size_t i, Section& s, double now) {
+    switch (i) {
+      case 0: Opening(s); break;
+      case 1: Forest(s); break;
+      case 2: Graves(s); break;
+      case 3: Tunnel(s, now); break;
+      case 4: Laboratory(s); break;
+      case 5: Dungeon(s); break;
+      case 6: Picture(s); break;
+      case 7: Chair(s); break;
+      case 8: Column(s); break;
+      case 9: Head(s); break;
+      case 10: Fog(s); break;
+      default: Closing(s); break;
+    }
+  };
+  for (size_t i = 0; i < plans.size(); ++i) {
+    const Plan& p = plans[i];
+    const bool last = i + 1 == plans.size();
+    const double now = MeasureSong(m).seconds;
+    const double end = last ? kSongEnd : plans[i + 1].start;
+    // Pattern delays and loops lengthen a section beyond its rows: measure
+    // a first draft and fit the rows again by the difference.
+    double seconds = end - now;
+    for (int draft = 0; draft < 2; ++draft) {
+      Section s(p.name, seconds, p.speed, p.tempi);
+      write(i, s, now);
+      s3m::Module trial = m;
+      s.Emit(trial, last);
+      const double overshoot = MeasureSong(trial).seconds - end;
+      if (draft == 1 || std::abs(overshoot) < 0.1) {
+        song.sections.push_back({p.name, m.orders.size(), p.start});
+        m = std::move(trial);
+        break;
+      }
+      seconds -= overshoot;
+    }
+  }
+  m.orders.push_back(s3m::kOrderEnd);
+  // Trackers expect an even order count.
+  if (m.orders.size() % 2) m.orders.push_back(s3m::kOrderEnd);
+  return song;
+}
+
+std::vector<uint8_t> SongBytes() { return s3m::Write(Compose().module); }
+
+}  // namespace songgen

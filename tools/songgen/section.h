@@ -1,0 +1,102 @@
+// A stretch of the song written row by row in concert pitch, then cut into
+// 64-row patterns. Notes are named ("d5", "bb3", "c#4"), phrases and drum
+// lines are written as text, one token or letter per step.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "s3m_writer.h"
+#include "synth.h"
+
+namespace songgen {
+
+// The sixteen channels and their parts.
+enum Channel : int {
+  kChKick = 0,
+  kChSnare,
+  kChHat,
+  kChPerc,
+  kChBass,
+  kChDrone,
+  kChPadA,
+  kChPadB,
+  kChLead,
+  kChEcho,
+  kChBell,
+  kChChoir,
+  kChArp,
+  kChFx,
+  kChControlA,  // song commands: speed, tempo, breaks, loops, global volume
+  kChControlB,
+  kChannelCount
+};
+
+// MIDI number of a note name such as "a4", "c#5" or "bb2".
+int Midi(std::string_view name);
+
+struct Cell {
+  uint8_t note = s3m::kNoNote;
+  uint8_t instrument = 0;
+  uint8_t volume = s3m::kNoVolume;
+  uint8_t command = 0;
+  uint8_t info = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+class Section {
+ public:
+  // `seconds` is how long the section should last; the number of rows is
+  // fitted to it at the given speed and tempo changes (row, tempo), which
+  // are written into the section.
+  Section(std::string name, double seconds, uint8_t speed, std::vector<std::pair<int, uint8_t>> tempi);
+
+  const std::string& name() const { return name_; }
+  int rows() const { return static_cast<int>(grid_.size()); }
+
+  void Note(int row, int ch, Instrument in, int midi, int volume = -1);
+  void Note(int row, int ch, Instrument in, std::string_view name, int volume = -1) { Note(row, ch, in, Midi(name), volume); }
+  void Off(int row, int ch);
+  void Volume(int row, int ch, int volume);
+  void Effect(int row, int ch, char letter, uint8_t info);
+  // The effect on every row of [from, to) whose command is still free.
+  void Hold(int from, int to, int ch, char letter, uint8_t info);
+  // A song command on one of the two control channels.
+  void Global(int row, char letter, uint8_t info);
+
+  // A melody: whitespace-separated tokens, one per `step` rows. A note name
+  // starts a note, "." holds, "=" stops the note; a note ending in "~"
+  // glides there from the previous note (tone portamento at `glide`).
+  // Returns the rows at which notes start.
+  std::vector<int> Phrase(int row, int ch, Instrument in, int step, std::string_view text, int volume = -1,
+                          uint8_t glide = 12);
+  // A drum line, repeated over [from, to): 'x' a hit, 'o' a soft hit, 'f' a
+  // hit delayed by three ticks, 'r' a hit retriggered every two ticks,
+  // 'c' a short hit cut after two ticks, '.' nothing.
+  void Rhythm(int from, int to, int ch, Instrument in, std::string_view line, int volume, int midi = 60);
+
+  // Plays the rows of 64-row pattern `chunk` as one block of `blockRows`
+  // rows repeated with a pattern loop (the rows must repeat exactly); the
+  // loop commands go on `channel`, which must be free there.
+  void LoopChunk(int chunk, int blockRows, int channel) { loops_.push_back({chunk, blockRows, channel}); }
+
+  // Appends the patterns and their orders; the last pattern of the song
+  // jumps back to the first order.
+  void Emit(s3m::Module& module, bool endOfSong) const;
+
+ private:
+  Cell& At(int row, int ch);
+
+  std::string name_;
+  std::vector<std::array<Cell, kChannelCount>> grid_;
+  struct Loop {
+    int chunk, blockRows, channel;
+  };
+  std::vector<Loop> loops_;
+};
+
+}  // namespace songgen
