@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "shell/clock.h"
 #include "shell/display.h"
+#include "shell/random.h"
 #include "shell/tables.h"
 #include "timeline/timeline.h"
 
@@ -87,6 +88,9 @@ VirtualResult RunVirtual(const VirtualRun& run) {
   state.run = &run;
   shell::Display = {};
   shell::DemoClock = {};
+  // A run starts from the state a fresh program has, so that two runs in
+  // one process (tests) give the same show.
+  shell::Random16 = {33797, 0, 0};
   shell::BuildStartUpTables();
   platform::NullDisplaySetStep(run.stepNumerator, run.stepDenominator);
   platform::NullDisplaySetFrameHook(OnPresent, &state);
