@@ -76,7 +76,7 @@ bool WavWriter::Close() {
 std::string VideoEncodeCommand(const std::string& videoOut, uint32_t fps, uint32_t scale) {
   return "ffmpeg -hide_banner -loglevel error -nostdin -y -f rawvideo -pix_fmt bgr24 -s 320x200 -r " +
          std::to_string(fps) + " -i - -vf scale=" + std::to_string(320 * scale) + ":" + std::to_string(200 * scale) +
-         ":flags=neighbor -c:v libx264 -preset medium -crf 16 -pix_fmt yuv420p " + Quote(videoOut);
+         ":flags=neighbor -c:v libx264 -preset fast -crf 16 -pix_fmt yuv420p " + Quote(videoOut);
 }
 
 std::string MuxCommand(const std::string& video, const std::string& wav, const std::string& out) {
