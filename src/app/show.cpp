@@ -239,10 +239,13 @@ void JumpSceneStarted(int scene, void* user) {
 int RunShow(const Options& options) {
   if (options.mode == Mode::Bench) return RunBench(options);
   if (WantsVirtualRun(options)) return RunOnVirtualClock(options);
+  return RunInWindow(options, platform::NativeDisplay(), platform::NativeAudio());
+}
 
+int RunInWindow(const Options& options, const platform::DisplayBackend& screen, const platform::AudioBackend& sound) {
   shell::BuildStartUpTables();
   const bool jump = options.startScene > 1;
-  music::SetAudioBackend(&platform::NativeAudio());
+  music::SetAudioBackend(&sound);
   music::SetMusicRoute(!options.sound ? music::MusicRoute::Off
                        : jump         ? music::MusicRoute::Offline
                                       : music::MusicRoute::Device);
@@ -250,7 +253,7 @@ int RunShow(const Options& options) {
   display.answer = options.answer;
   display.settings.vsync = options.vsync;
   char why[256] = "";
-  if (!shell::SetUpDisplay(platform::NativeDisplay(), display, why, sizeof why)) {
+  if (!shell::SetUpDisplay(screen, display, why, sizeof why)) {
     std::fprintf(stderr, "hollowmoor: %s\n", why);
     return 1;
   }
@@ -276,6 +279,8 @@ int RunShow(const Options& options) {
   }
   timeline::PlayScenes(hooks);
   timeline::EndSequence();
+  shell::SetScreenshotHandler(nullptr);
+  music::SetMusicRoute(music::MusicRoute::Device);
   return 0;
 }
 

@@ -13,6 +13,11 @@
 #include "music/music.h"
 #include "music/output.h"
 #include "music/player.h"
+#include "platform/audio.h"
+#include "platform/display.h"
+#include "shell/clock.h"
+#include "shell/display.h"
+#include "shell/random.h"
 #include "support/pack_builder.h"
 #include "support/s3m_songs.h"
 
@@ -224,6 +229,69 @@ TEST(FramePickerTest, RefusesMalformedLists) {
     EXPECT_FALSE(app::ParseFrameRequests(bad, &r, &error)) << bad;
   ASSERT_TRUE(app::ParseFrameRequests("0,13:4294967295", &r, &error));
   EXPECT_EQ(r[1].ticks, 4294967295u);
+}
+
+}  // namespace
+
+namespace {
+
+struct WindowWatch {
+  bool seen = false;
+  uint32_t showTicks = 0, sceneTicks = 0;
+  std::vector<uint8_t> picture;
+  int frames = 0;
+};
+WindowWatch* Watch = nullptr;
+
+// The first picture the window shows; F12 on it, then Escape.
+void WatchWindow(const uint8_t* picture, void*) {
+  WindowWatch& w = *Watch;
+  if (++w.frames == 1) {
+    w.seen = true;
+    w.showTicks = shell::DemoClock.ShowTicks;
+    w.sceneTicks = shell::DemoClock.SceneTicks;
+    w.picture.assign(picture, picture + 320 * 200 * 3);
+    platform::NullDisplayQueueEvent({platform::DisplayEventKind::Screenshot, 0, {}});
+  } else if (w.frames == 2) {
+    platform::NullDisplayQueueEvent({platform::DisplayEventKind::KeyDown, platform::kKeyEscape, {}});
+  }
+}
+
+TEST_F(VirtualRunTest, InTheWindowStartAtSceneNineShowsItsFirstFrameFirstAndF12SavesIt) {
+  Recording whole;
+  whole.stopAtScene = 9;
+  whole.lastPictureOnly = true;
+  app::VirtualRun run = MakeRun(*folder_, &whole);
+  run.wantAudio = false;
+  ASSERT_EQ(app::RunVirtual(run).status, 0);
+
+  const std::filesystem::path here = std::filesystem::current_path();
+  const std::string shots = test::MakeTempFolder("window_start");
+  std::filesystem::current_path(shots);
+  WindowWatch watch;
+  Watch = &watch;
+  shell::Display = {};
+  shell::DemoClock = {};
+  shell::Random16 = {33797, 0, 0};
+  platform::NullDisplaySetStep(1000, 60);
+  platform::NullDisplaySetFrameHook(WatchWindow, nullptr);
+  app::Options o;
+  std::string error;
+  ASSERT_TRUE(app::ParseOptions({"--windowed", "--start", "9", "--data", *folder_}, &o, &error));
+  const int status = app::RunInWindow(o, platform::NullDisplay(), platform::NullAudio());
+  platform::NullDisplaySetFrameHook(nullptr, nullptr);
+  std::filesystem::current_path(here);
+  ASSERT_EQ(status, 0);
+  ASSERT_TRUE(watch.seen);
+  // Unseen steps of a sixtieth of a second move the clock as the whole show's
+  // frames do, so the first frame shown is the whole show's first chair frame.
+  EXPECT_EQ(watch.showTicks, whole.moments.back()[1]);
+  EXPECT_GE(watch.showTicks, 40961u);
+  EXPECT_LE(watch.showTicks, 40965u);
+  EXPECT_TRUE(std::equal(watch.picture.begin(), watch.picture.end(), whole.pictures.begin()));
+  EXPECT_EQ(watch.frames, 3);  // the Escape taken by the third present ends it
+  EXPECT_TRUE(std::filesystem::exists(shots + "/hollowmoor-001.png"));
+  EXPECT_FALSE(std::filesystem::exists(shots + "/hollowmoor-002.png"));
 }
 
 }  // namespace
