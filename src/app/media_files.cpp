@@ -85,7 +85,11 @@ std::string MuxCommand(const std::string& video, const std::string& wav, const s
 }
 
 bool VideoPipe::Open(const std::string& command) {
+#ifdef _WIN32
+  pipe_ = popen(command.c_str(), "wb");
+#else
   pipe_ = popen(command.c_str(), "w");
+#endif
   ok_ = pipe_ != nullptr;
   return ok_;
 }
@@ -104,6 +108,14 @@ bool VideoPipe::Close() {
 }
 
 bool RunCommand(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+bool HaveFfmpeg() {
+#ifdef _WIN32
+  return RunCommand("ffmpeg -hide_banner -version > NUL 2>&1");
+#else
+  return RunCommand("ffmpeg -hide_banner -version > /dev/null 2>&1");
+#endif
+}
 
 void Progress::Start(double totalMs) {
   totalMs_ = totalMs > 1 ? totalMs : 1;

@@ -44,6 +44,8 @@ class VideoPipe {
 
 // Runs a command and tells whether it succeeded.
 bool RunCommand(const std::string& command);
+// Whether the ffmpeg command can be run at all.
+bool HaveFfmpeg();
 
 // One line on stderr redrawn in place: percentage, scene, frames per second
 // of rendering and the time left.

@@ -140,7 +140,7 @@ int RunOnVirtualClock(const Options& o) {
   const std::string videoTemp = o.captureOut + ".video.mkv";
   const std::string wavTemp = o.captureOut + ".audio.wav";
   if (!o.captureOut.empty()) {
-    if (!RunCommand("ffmpeg -hide_banner -version > /dev/null 2>&1")) {
+    if (!HaveFfmpeg()) {
       std::fprintf(stderr, "hollowmoor: --capture needs the ffmpeg command (apt-get install ffmpeg)\n");
       return 1;
     }
