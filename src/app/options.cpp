@@ -65,6 +65,36 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
         *error = "--seconds takes a whole number from 1 to 86400";
         return false;
       }
+      o->secondsGiven = true;
+    } else if (a == "--capture" || a == "--frames" || a == "--wav" || a == "--at" || a == "--json") {
+      const std::string* v = value(a == "--frames" ? "a folder" : a == "--at" ? "a list of times" : "a file name");
+      if (!v) return false;
+      std::string* field = a == "--capture" ? &o->captureOut
+                           : a == "--frames" ? &o->framesDir
+                           : a == "--wav"    ? &o->showWav
+                           : a == "--at"     ? &o->atList
+                                             : &o->jsonOut;
+      *field = *v;
+    } else if (a == "--scale" || a == "--every" || a == "--until-scene" || a == "--start") {
+      const std::string* v = value("a number");
+      if (!v) return false;
+      struct Range {
+        uint32_t* field;
+        uint32_t low, high;
+        const char* what;
+      };
+      const Range r = a == "--scale"   ? Range{&o->scale, 1, 12, "--scale takes a factor from 1 to 12"}
+                      : a == "--every" ? Range{&o->everyMs, 1, 24 * 3600 * 1000, "--every takes milliseconds, at least 1"}
+                      : a == "--start" ? Range{&o->startScene, 1, 13, "--start takes a scene from 1 to 13"}
+                                       : Range{&o->untilScene, 2, 13, "--until-scene takes a scene from 2 to 13"};
+      if (!ParseCount(*v, r.low, r.high, r.field)) {
+        *error = r.what;
+        return false;
+      }
+    } else if (a == "--bench") {
+      o->mode = Mode::Bench;
+    } else if (a == "--nosound") {
+      o->sound = false;
     } else if (a == "--help" || a == "-h") {
       o->mode = Mode::Help;
     } else if (a == "--version") {
@@ -74,7 +104,28 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       return false;
     }
   }
+  if (!o->atList.empty() && o->everyMs != 0) {
+    *error = "--at and --every do not go together";
+    return false;
+  }
+  if ((!o->atList.empty() || o->everyMs != 0) && o->framesDir.empty()) {
+    *error = "--at and --every need --frames DIR";
+    return false;
+  }
+  if (!o->framesDir.empty() && o->atList.empty() && o->everyMs == 0) {
+    *error = "--frames needs --at T1,T2,... or --every MS";
+    return false;
+  }
+  if (o->untilScene != 0 && o->untilScene <= o->startScene) {
+    *error = "--until-scene must come after --start";
+    return false;
+  }
+  if (o->mode == Mode::Show && WantsVirtualRun(*o)) o->mode = Mode::Headless;
   return true;
+}
+
+bool WantsVirtualRun(const Options& o) {
+  return o.mode == Mode::Headless || !o.captureOut.empty() || !o.framesDir.empty() || !o.showWav.empty();
 }
 
 const char* UsageText() {
@@ -89,13 +140,27 @@ const char* UsageText() {
          "  --headless [--fps N]   play the whole show without a window or sound device\n"
          "                         on a virtual clock of N frames per second (default 60)\n"
          "                         and print each scene's ticks and frame count\n"
+         "  --capture OUT.mp4 [--fps N] [--scale S]\n"
+         "                         record the show with its music into a video (H.264 and\n"
+         "                         AAC through the ffmpeg command), upscaled S times (3)\n"
+         "  --frames DIR --at T1,T2,...   PNG frames at these ShowTicks (5 ms ticks from the\n"
+         "                         forest walk on); SCENE:T means SceneTicks T in that scene\n"
+         "  --frames DIR --every MS        a PNG frame every MS ms of show time\n"
+         "  --wav OUT.wav          write the music as heard in the show\n"
+         "  --seconds N            stop a capture, frames or WAV run after N seconds\n"
+         "  --until-scene K        stop when scene K (2 to 13) begins\n"
+         "  --start K              start at scene K (1 to 13), everything positioned as\n"
+         "                         the show leaves it there\n"
+         "  --nosound              open no audio device (runs on the virtual clock: silence)\n"
+         "  --bench [--json FILE]  every scene as fast as it goes: frame rates per scene\n"
          "  --check-data [DIR]     check the data files and exit\n"
          "  --render-music IN.s3m OUT.wav [--seconds N]\n"
          "                         render a module to a 44100 Hz WAV (default 300 s)\n"
          "  --help, --version\n"
          "\n"
          "keys: Escape quits, Alt+Enter switches window and full screen,\n"
-         "h during the opening switches the captions to Hungarian.\n";
+         "h during the opening switches the captions to Hungarian,\n"
+         "F12 saves a screenshot (hollowmoor-NNN.png) in the current folder.\n";
 }
 
 }  // namespace app

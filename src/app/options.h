@@ -13,6 +13,7 @@ enum class Mode : uint8_t {
   Headless,     // the whole show on the null display, scene report on stdout
   CheckData,    // validate the data files and exit
   RenderMusic,  // render an S3M file to WAV and exit
+  Bench,        // every scene as fast as it goes, frame rates per scene
   Help,
   Version,
 };
@@ -26,7 +27,22 @@ struct Options {
   std::string musicIn;  // --render-music input
   std::string wavOut;   // --render-music output
   uint32_t seconds = 300;
+  bool secondsGiven = false;
+  // Runs on the virtual clock (any of these makes the run headless).
+  std::string captureOut;   // --capture OUT.mp4
+  uint32_t scale = 3;       // --scale: nearest-neighbour upscale of the capture
+  std::string framesDir;    // --frames DIR
+  std::string atList;       // --at T1,T2,... or SCENE:T entries
+  uint32_t everyMs = 0;     // --every MS
+  std::string showWav;      // --wav OUT.wav: the music as heard in the show
+  uint32_t untilScene = 0;  // --until-scene K: stop when scene K begins (0 = run to the end)
+  std::string jsonOut;      // --bench --json FILE
+  uint32_t startScene = 1;  // --start SCENE
+  bool sound = true;        // --nosound clears it
 };
+
+// True when the options ask for a run on the virtual clock.
+bool WantsVirtualRun(const Options& options);
 
 // Parses argv; on a bad command line returns false with a one-line reason.
 bool ParseOptions(const std::vector<std::string>& args, Options* options, std::string* error);

@@ -4,11 +4,17 @@
 #include <cstdio>
 
 #include "app/options.h"
+#include "platform/audio.h"
+#include "platform/display.h"
 
 namespace app {
 
 // Runs start-up, the load phase, the scenes and the end sequence. Returns the
 // program's exit status.
 int RunShow(const Options& options);
+
+// The show in a window (the native display and sound device in the
+// program; the null ones in tests).
+int RunInWindow(const Options& options, const platform::DisplayBackend& screen, const platform::AudioBackend& sound);
 
 }  // namespace app

@@ -25,13 +25,23 @@ bool ReadMusicFile(const std::string& path, std::vector<uint8_t>* bytes) {
   return true;
 }
 
+namespace {
+MusicRoute Route = MusicRoute::Device;
+}  // namespace
+
+void SetMusicRoute(MusicRoute route) { Route = route; }
+
 void LoadMusic(const std::string& folder) {
+  if (Route == MusicRoute::Off) return;
   const std::string path = folder.empty() ? std::string(kMusicFileName) : folder + "/" + kMusicFileName;
   std::vector<uint8_t> bytes;
   ReadMusicFile(path, &bytes);
   // A missing or unreadable file gives no bytes, which the loader rejects;
   // the show then runs without music, as it does when the device fails.
-  MusicInit(bytes.data(), static_cast<uint32_t>(bytes.size()), 1, kDefaultRate);
+  if (Route == MusicRoute::Offline)
+    MusicInitOffline(bytes.data(), static_cast<uint32_t>(bytes.size()), 1, kDefaultRate);
+  else
+    MusicInit(bytes.data(), static_cast<uint32_t>(bytes.size()), 1, kDefaultRate);
 }
 
 void StopMusic() { MusicStop(); }

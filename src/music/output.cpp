@@ -229,6 +229,32 @@ void MusicRender(int16_t* dest, uint32_t frames) {
   RenderFrames(dest, frames);
 }
 
+void MusicSkip(uint64_t frames) {
+  if (!Offline || SilentFlag.load(std::memory_order_acquire) != 0) return;
+  while (frames > 0) {
+    if (FramesLeftInTick <= 0) {
+      PlayerTick();
+      FramesLeftInTick = FramesPerTick > 0 ? FramesPerTick : 1;
+    }
+    const uint64_t n = frames < static_cast<uint64_t>(FramesLeftInTick) ? frames : static_cast<uint64_t>(FramesLeftInTick);
+    frames -= n;
+    FramesLeftInTick -= static_cast<int32_t>(n);
+  }
+}
+
+bool MusicOffline() { return Offline; }
+
+bool MusicAttachDevice() {
+  if (!Offline) return false;
+  Offline = false;
+  CurrentBuffer = 0;
+  if (!OpenDevice()) {
+    MusicStop();
+    return false;
+  }
+  return true;
+}
+
 void RenderFrames(int16_t* dest, uint32_t frames) {
   if (SilentFlag.load(std::memory_order_acquire) != 0) {
     std::memset(dest, 0, static_cast<size_t>(frames) * 4);

@@ -43,6 +43,17 @@ bool MusicInitOffline(const uint8_t* data, uint32_t size, uint8_t interpolate, u
 // start made by MusicInitOffline; otherwise (or while silent) zeros.
 void MusicRender(int16_t* dest, uint32_t frames);
 
+// Moves an offline song on by `frames` frames: the player runs its ticks as
+// the output would, but nothing is mixed (jumping into the middle of the
+// show). Voices keep their sample positions, so a note held across the jump
+// resumes where the jump found it.
+void MusicSkip(uint64_t frames);
+// True while an offline start is in place.
+bool MusicOffline();
+// Hands an offline song, wherever it stands, to the device: the output
+// thread takes over from here. False (and silence) when the device fails.
+bool MusicAttachDevice();
+
 // Converts n accumulated frames into dest (n <= 4096).
 void MixDown(int16_t* dest, uint32_t n);
 // The output thread's work for one stretch of output (ticks, voices,

@@ -125,6 +125,12 @@ void PresentFrame() {
   AdvanceDemoClock(Backend->Milliseconds());
 }
 
+void SkipFrame(uint32_t ms) { AdvanceDemoClock(DemoClock.LastTickCount + ms); }
+
+void RestartClock() {
+  if (Backend) DemoClock.LastTickCount = Backend->Milliseconds();
+}
+
 void ShutDownDisplay() {
   if (Backend) Backend->Shutdown();
 }

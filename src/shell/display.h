@@ -34,6 +34,12 @@ bool SetUpDisplay(const platform::DisplayBackend& backend, const DisplayOptions&
 void PresentFrame();
 void ShutDownDisplay();
 
+// Jumping ahead in the show: a frame that is drawn but neither shown nor
+// given a window message, with the clock moved on by `ms` as if it had taken
+// that long; then RestartClock counts on from the display's present time.
+void SkipFrame(uint32_t ms);
+void RestartClock();
+
 // The pure parts, reachable without a window.
 // Full screen: the whole screen narrowed to 320:200 with black bars.
 platform::ScreenRect FullScreenPresentRect(int32_t screenWidth, int32_t screenHeight);

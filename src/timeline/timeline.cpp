@@ -100,6 +100,10 @@ bool PlayScenes(const TimelineHooks& hooks) {
         if (shell::Display.QuitRequested) return false;
         if (!step.running()) break;
         step.compose();
+        if (current < hooks.firstScene && hooks.skipFrame) {
+          hooks.skipFrame(hooks.user);
+          continue;
+        }
         if (hooks.frameComposed) hooks.frameComposed(current, hooks.user);
         shell::PresentFrame();
       }

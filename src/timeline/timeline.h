@@ -16,6 +16,11 @@ struct TimelineHooks {
   void (*sceneStarted)(int scene, void* user) = nullptr;    // after the scene's start, before its first test
   void (*frameComposed)(int scene, void* user) = nullptr;   // after composing, before PresentFrame
   void* user = nullptr;
+  // Jumping in: scenes before firstScene are played with skipFrame in place
+  // of PresentFrame and without frameComposed, so the clock, the tables and
+  // the saved picture arrive at firstScene as the show leaves them there.
+  int firstScene = 1;
+  void (*skipFrame)(void* user) = nullptr;
 };
 
 // Load phase: the pack, the prepared data, a clear picture, then the music.

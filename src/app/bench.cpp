@@ -1,0 +1,97 @@
+#include "app/bench.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <numeric>
+
+#include "app/virtual_run.h"
+#include "timeline/timeline.h"
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct BenchState {
+  std::vector<std::vector<double>> times = std::vector<std::vector<double>>(timeline::kSceneCount + 1);
+  Clock::time_point last;
+  bool started = false;
+};
+
+// The time of a frame runs from the previous present to this one, so it
+// holds the scene start, the composing and the present.
+void OnFrame(const ShownFrame& f, void* user) {
+  BenchState& b = *static_cast<BenchState*>(user);
+  const Clock::time_point now = Clock::now();
+  if (b.started) b.times[f.scene].push_back(std::chrono::duration<double>(now - b.last).count());
+  b.started = true;
+  b.last = now;
+}
+
+}  // namespace
+
+SceneFigures FiguresFromTimes(int scene, std::vector<double> seconds) {
+  SceneFigures s;
+  s.scene = scene;
+  s.frames = seconds.size();
+  if (seconds.empty()) return s;
+  std::sort(seconds.begin(), seconds.end());
+  const double total = std::accumulate(seconds.begin(), seconds.end(), 0.0);
+  const auto rate = [](double t) { return t > 0 ? 1.0 / t : 0.0; };
+  s.mean = rate(total / seconds.size());
+  s.max = rate(seconds.front());
+  s.min = rate(seconds.back());
+  const size_t worst = std::max<size_t>(1, seconds.size() / 100);
+  const double worstTotal = std::accumulate(seconds.end() - static_cast<ptrdiff_t>(worst), seconds.end(), 0.0);
+  s.low1 = rate(worstTotal / worst);
+  return s;
+}
+
+std::string BenchJson(const std::vector<SceneFigures>& scenes, double loadSeconds) {
+  std::string j = "{\n  \"load_seconds\": " + std::to_string(loadSeconds) + ",\n  \"scenes\": [\n";
+  for (size_t i = 0; i < scenes.size(); ++i) {
+    const SceneFigures& s = scenes[i];
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "    {\"scene\": %d, \"frames\": %llu, \"mean_fps\": %.1f, \"min_fps\": %.1f, \"max_fps\": %.1f, "
+                  "\"low1_fps\": %.1f}%s\n",
+                  s.scene, static_cast<unsigned long long>(s.frames), s.mean, s.min, s.max, s.low1,
+                  i + 1 < scenes.size() ? "," : "");
+    j += line;
+  }
+  return j + "  ]\n}\n";
+}
+
+int RunBench(const Options& o) {
+  BenchState state;
+  VirtualRun run;
+  run.dataDir = o.dataDir;
+  run.stepNumerator = 5;  // one tick per frame: every frame of every scene drawn
+  run.stepDenominator = 1;
+  run.sound = false;
+  run.wantAudio = false;
+  run.frame = OnFrame;
+  run.user = &state;
+  const VirtualResult result = RunVirtual(run);
+  if (result.status != 0) return result.status;
+  std::vector<SceneFigures> scenes;
+  std::printf("load phase %.3f s\nscene  frames   mean fps    min fps    max fps  1%% low fps\n", result.loadSeconds);
+  for (int k = 1; k <= timeline::kSceneCount; ++k) {
+    scenes.push_back(FiguresFromTimes(k, state.times[k]));
+    const SceneFigures& s = scenes.back();
+    std::printf("%5d  %6llu  %9.1f  %9.1f  %9.1f  %10.1f\n", k, static_cast<unsigned long long>(s.frames), s.mean,
+                s.min, s.max, s.low1);
+  }
+  if (!o.jsonOut.empty()) {
+    std::FILE* f = std::fopen(o.jsonOut.c_str(), "wb");
+    const std::string json = BenchJson(scenes, result.loadSeconds);
+    if (!f || std::fwrite(json.data(), 1, json.size(), f) != json.size() || std::fclose(f) != 0) {
+      std::fprintf(stderr, "hollowmoor: cannot write %s\n", o.jsonOut.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace app

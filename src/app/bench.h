@@ -1,0 +1,27 @@
+// --bench: every scene on the virtual clock in the show's own 5 ms ticks, as
+// fast as the machine draws, with frame rates per scene.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace app {
+
+struct SceneFigures {
+  int scene = 0;
+  uint64_t frames = 0;
+  double mean = 0, min = 0, max = 0, low1 = 0;  // frames per second
+};
+
+// Figures from the real time each frame took; 1 % low is the frame rate of
+// the slowest 1 % of frames (at least one), taken together.
+SceneFigures FiguresFromTimes(int scene, std::vector<double> seconds);
+
+std::string BenchJson(const std::vector<SceneFigures>& scenes, double loadSeconds);
+
+int RunBench(const Options& options);
+
+}  // namespace app

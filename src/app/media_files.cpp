@@ -1,0 +1,149 @@
+#include "app/media_files.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "shell/bytes.h"
+
+#ifdef _WIN32
+#define popen _popen
+#define pclose _pclose
+#endif
+
+namespace app {
+namespace {
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Single quotes for the POSIX shell; a quote inside becomes '\''.
+std::string Quote(const std::string& s) {
+#ifdef _WIN32
+  return "\"" + s + "\"";
+#else
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+#endif
+}
+
+}  // namespace
+
+bool WavWriter::Open(const std::string& path, uint32_t rate) {
+  file_ = std::fopen(path.c_str(), "wb");
+  rate_ = rate;
+  frames_ = 0;
+  ok_ = file_ != nullptr;
+  uint8_t header[44] = {};
+  return ok_ && (ok_ = std::fwrite(header, 1, 44, file_) == 44);
+}
+
+bool WavWriter::Write(const int16_t* samples, uint32_t frames) {
+  if (!file_ || !ok_) return false;
+  std::vector<uint8_t> bytes(static_cast<size_t>(frames) * 4);
+  for (uint32_t i = 0; i < 2 * frames; ++i) shell::StoreS16(bytes.data() + 2 * i, samples[i]);
+  ok_ = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+  frames_ += frames;
+  return ok_;
+}
+
+bool WavWriter::Close() {
+  if (!file_) return false;
+  // A RIFF size field holds 32 bits: a WAV ends at about 6.7 hours.
+  const uint32_t dataBytes = frames_ * 4 > 0xFFFFFFD0u ? 0xFFFFFFD0u : static_cast<uint32_t>(frames_ * 4);
+  uint8_t h[44] = {};
+  std::copy_n("RIFF", 4, h);
+  shell::StoreU32(h + 4, 36 + dataBytes);
+  std::copy_n("WAVEfmt ", 8, h + 8);
+  shell::StoreU32(h + 16, 16);
+  shell::StoreU16(h + 20, 1);  // PCM
+  shell::StoreU16(h + 22, 2);
+  shell::StoreU32(h + 24, rate_);
+  shell::StoreU32(h + 28, rate_ * 4);
+  shell::StoreU16(h + 32, 4);
+  shell::StoreU16(h + 34, 16);
+  std::copy_n("data", 4, h + 36);
+  shell::StoreU32(h + 40, dataBytes);
+  if (ok_) ok_ = std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(h, 1, 44, file_) == 44;
+  ok_ = std::fclose(file_) == 0 && ok_;
+  file_ = nullptr;
+  return ok_;
+}
+
+std::string VideoEncodeCommand(const std::string& videoOut, uint32_t fps, uint32_t scale) {
+  return "ffmpeg -hide_banner -loglevel error -nostdin -y -f rawvideo -pix_fmt bgr24 -s 320x200 -r " +
+         std::to_string(fps) + " -i - -vf scale=" + std::to_string(320 * scale) + ":" + std::to_string(200 * scale) +
+         ":flags=neighbor -c:v libx264 -preset fast -crf 16 -pix_fmt yuv420p " + Quote(videoOut);
+}
+
+std::string MuxCommand(const std::string& video, const std::string& wav, const std::string& out) {
+  return "ffmpeg -hide_banner -loglevel error -nostdin -y -i " + Quote(video) + " -i " + Quote(wav) +
+         " -map 0:v:0 -map 1:a:0 -c:v copy -c:a aac -b:a 192k -movflags +faststart " + Quote(out);
+}
+
+bool VideoPipe::Open(const std::string& command) {
+#ifdef _WIN32
+  pipe_ = popen(command.c_str(), "wb");
+#else
+  pipe_ = popen(command.c_str(), "w");
+#endif
+  ok_ = pipe_ != nullptr;
+  return ok_;
+}
+
+bool VideoPipe::Write(const uint8_t* picture) {
+  if (!pipe_ || !ok_) return false;
+  ok_ = std::fwrite(picture, 1, 320 * 200 * 3, pipe_) == 320 * 200 * 3;
+  return ok_;
+}
+
+bool VideoPipe::Close() {
+  if (!pipe_) return false;
+  const int status = pclose(pipe_);
+  pipe_ = nullptr;
+  return ok_ && status == 0;
+}
+
+bool RunCommand(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+bool HaveFfmpeg() {
+#ifdef _WIN32
+  return RunCommand("ffmpeg -hide_banner -version > NUL 2>&1");
+#else
+  return RunCommand("ffmpeg -hide_banner -version > /dev/null 2>&1");
+#endif
+}
+
+void Progress::Start(double totalMs) {
+  totalMs_ = totalMs > 1 ? totalMs : 1;
+  started_ = Now();
+  lastDrawn_ = -1;
+}
+
+void Progress::Update(double doneMs, int scene, uint64_t frames) {
+  const double now = Now();
+  if (lastDrawn_ >= 0 && now - lastDrawn_ < 0.25) return;
+  lastDrawn_ = now;
+  double part = doneMs / totalMs_;
+  if (part > 1) part = 1;
+  const double spent = now - started_;
+  const double fps = spent > 0 ? frames / spent : 0;
+  const double left = part > 0.001 ? spent * (1 - part) / part : 0;
+  constexpr int kWidth = 30;
+  char bar[kWidth + 1];
+  const int filled = static_cast<int>(part * kWidth);
+  for (int i = 0; i < kWidth; ++i) bar[i] = i < filled ? '#' : '.';
+  bar[kWidth] = 0;
+  std::fprintf(stderr, "\r[%s] %5.1f%%  scene %2d  %6.1f fps  %4.0f s left ", bar, part * 100, scene, fps, left);
+  std::fflush(stderr);
+}
+
+void Progress::Finish() {
+  lastDrawn_ = -1;
+  std::fputc('\n', stderr);
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+// The show on the null display with its virtual clock: every shown frame and
+// the music heard during it handed to the caller, deterministically. Headless
+// runs, frames, capture, the WAV of the show and the benchmark all use it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+struct ShownFrame {
+  const uint8_t* picture;  // 320x200, blue, green, red
+  uint64_t index;          // 0 for the first frame shown
+  int scene;
+  uint32_t showTicks, sceneTicks;
+  double ms;               // virtual time at which it is shown, from the first frame shown
+};
+
+struct VirtualRun {
+  std::string dataDir;
+  // Virtual milliseconds per frame: numerator / denominator.
+  uint32_t stepNumerator = 1000, stepDenominator = 60;
+  int startScene = 1;      // scenes before it are played without being shown or heard
+  bool sound = true;       // false: no module is started; the PCM handed on is silence
+  bool wantAudio = true;   // false: the song is moved on without mixing (nothing listens)
+  void (*frame)(const ShownFrame& frame, void* user) = nullptr;
+  // The 44100 Hz stereo PCM heard while the frame just handed on is shown:
+  // frames = floor(t x 44100 / 1000) counted over the whole run, so the sound
+  // ends with the pictures to the sample.
+  void (*audio)(const int16_t* samples, uint32_t frames, void* user) = nullptr;
+  void (*sceneStarted)(int scene, void* user) = nullptr;
+  void* user = nullptr;
+};
+
+struct VirtualResult {
+  int status = 0;             // the program's exit status
+  double loadSeconds = 0;     // real time of the load phase
+  uint64_t framesShown = 0;
+};
+
+VirtualResult RunVirtual(const VirtualRun& run);
+
+// Ends the run after the frame being handed on (from a frame hook).
+void StopVirtualRun();
+
+constexpr uint32_t kAudioRate = 44100;
+
+}  // namespace app
