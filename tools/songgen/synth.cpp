@@ -124,6 +124,14 @@ s3m::Instrument ToInstrument(const std::string& name, Wave w, double sampleRate,
   return in;
 }
 
+// A looped instrument from an additive wave: one cycle of the fundamental
+// spans a.cycle samples, so the sample rate of the base pitch is f0 x cycle.
+s3m::Instrument LoopedAdditive(const std::string& name, const Additive& a, double f0, bool sixteenBit, uint8_t volume) {
+  uint32_t loopBegin = 0;
+  Wave w = MakeAdditive(a, f0, &loopBegin);
+  return ToInstrument(name, w, f0 * a.cycle, sixteenBit, volume, true, loopBegin);
+}
+
 double Seconds(size_t i, double sampleRate) { return static_cast<double>(i) / sampleRate; }
 
 // --- percussion ---------------------------------------------------------
@@ -217,9 +225,7 @@ s3m::Instrument Bass() {
   a.loopCycles = 64;
   a.detune = {0, 1};
   a.partial = [](int h, double hz) { return (h == 1 ? 2.2 : 1.0) / h * Rolloff(hz, 300, 2); };
-  uint32_t loopBegin = 0;
-  Wave w = MakeAdditive(a, f0, &loopBegin);
-  return ToInstrument("bass, deep filtered saw", w, f0 * a.cycle, true, 60, true, loopBegin);
+  return LoopedAdditive("bass, deep filtered saw", a, f0, true, 60);
 }
 
 s3m::Instrument Strings() {
@@ -230,9 +236,7 @@ s3m::Instrument Strings() {
   a.loopCycles = 256;
   a.detune = {-2, -1, 0, 1, 2};
   a.partial = [](int h, double hz) { return 1.0 / h * Rolloff(hz, 1800, 2); };
-  uint32_t loopBegin = 0;
-  Wave w = MakeAdditive(a, f0, &loopBegin);
-  return ToInstrument("strings, saw ensemble", w, f0 * a.cycle, true, 48, true, loopBegin);
+  return LoopedAdditive("strings, saw ensemble", a, f0, true, 48);
 }
 
 double Formant(double hz, double centre, double width) {
@@ -251,9 +255,7 @@ s3m::Instrument Choir() {
     const double shape = Formant(hz, 570, 110) + 0.6 * Formant(hz, 900, 140) + 0.2 * Formant(hz, 2500, 260);
     return shape / std::sqrt(h);
   };
-  uint32_t loopBegin = 0;
-  Wave w = MakeAdditive(a, f0, &loopBegin);
-  return ToInstrument("choir, dark ah", w, f0 * a.cycle, true, 48, true, loopBegin);
+  return LoopedAdditive("choir, dark ah", a, f0, true, 48);
 }
 
 s3m::Instrument Lead() {
@@ -264,9 +266,7 @@ s3m::Instrument Lead() {
   a.loopCycles = 128;
   a.detune = {0, 1};
   a.partial = [](int h, double hz) { return (h % 2 ? 1.0 : 0.45) / h * Rolloff(hz, 2400, 2); };
-  uint32_t loopBegin = 0;
-  Wave w = MakeAdditive(a, f0, &loopBegin);
-  return ToInstrument("lead, square and saw", w, f0 * a.cycle, false, 48, true, loopBegin);
+  return LoopedAdditive("lead, square and saw", a, f0, false, 48);
 }
 
 s3m::Instrument Drone() {
@@ -287,9 +287,7 @@ s3m::Instrument Drone() {
       default: return 0.0;
     }
   };
-  uint32_t loopBegin = 0;
-  Wave w = MakeAdditive(a, f0, &loopBegin);
-  return ToInstrument("drone, low fifths", w, f0 * a.cycle, true, 56, true, loopBegin);
+  return LoopedAdditive("drone, low fifths", a, f0, true, 56);
 }
 
 s3m::Instrument Bell() {
