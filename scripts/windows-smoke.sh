@@ -146,21 +146,32 @@ done
 [ -n "$window" ] || fail "no window after ${wait_limit}s"
 say "window $window is up; playing ${seconds}s"
 sleep "$seconds"
-[ -f "$smoke/status" ] && fail "the program ended by itself (status $(cat "$smoke/status"))"
 
-import -window root "$smoke/screenshot.png"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-say "window at ${X},${Y} size ${WIDTH}x${HEIGHT}; screenshot $smoke/screenshot.png"
 # The client area must hold the picture: not one flat colour (black
-# included). The show is dark at night, so only the spread and the brightest
-# pixels tell. The window's frame is drawn by Wine, so look well inside it.
-convert "$smoke/screenshot.png" -crop "$((WIDTH - 40))x$((HEIGHT - 60))+$((X + 20))+$((Y + 40))" +repage \
-  "$smoke/client.png"
-read -r mean deviation brightest < <(convert "$smoke/client.png" -colorspace Gray \
-  -format '%[fx:mean] %[fx:standard_deviation] %[fx:maxima]\n' info:)
-say "client area: mean $mean, deviation $deviation, brightest $brightest"
-awk -v d="$deviation" -v b="$brightest" 'BEGIN { exit !(d > 0.02 && b > 0.2) }' ||
-  fail "the window does not show the picture (mean $mean, deviation $deviation, brightest $brightest)"
+# included). Under the emulator the load phase and the first frames take a
+# while, and the show passes through black between scenes, so look several
+# times before calling the window blank. The show is dark at night, so only
+# the spread and the brightest pixels tell. The window's frame is drawn by
+# Wine, so look well inside it.
+shown=0
+for attempt in $(seq $((slow ? 40 : 10))); do
+  [ -f "$smoke/status" ] && fail "the program ended by itself (status $(cat "$smoke/status"))"
+  import -window root "$smoke/screenshot.png"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  convert "$smoke/screenshot.png" -crop "$((WIDTH - 40))x$((HEIGHT - 60))+$((X + 20))+$((Y + 40))" +repage \
+    "$smoke/client.png"
+  read -r mean deviation brightest < <(convert "$smoke/client.png" -colorspace Gray \
+    -format '%[fx:mean] %[fx:standard_deviation] %[fx:maxima]\n' info:)
+  say "look $attempt: window at ${X},${Y} size ${WIDTH}x${HEIGHT}; client area mean $mean, deviation $deviation, brightest $brightest"
+  if awk -v d="$deviation" -v b="$brightest" 'BEGIN { exit !(d > 0.02 && b > 0.2) }'; then
+    shown=1
+    break
+  fi
+  cp "$smoke/screenshot.png" "$smoke/blank-$attempt.png"
+  sleep 3
+done
+[ "$shown" = 1 ] || fail "the window does not show the picture (last look: mean $mean, deviation $deviation, brightest $brightest)"
+say "screenshot $smoke/screenshot.png"
 
 # Close the window as a user would (Alt+F4 reaches it as the close command).
 # (Without a window manager, focusing is all there is.)
