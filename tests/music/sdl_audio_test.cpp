@@ -29,8 +29,10 @@ TEST_F(NativeAudioTest, CompletionsKeepTheSongMoving) {
   if (!music::MusicInit(bytes_.data(), static_cast<uint32_t>(bytes_.size()), 1, 44100))
     GTEST_SKIP() << "no SDL audio driver";
   // Two buffers (8192 frames, 9 ticks) go out before the first completion;
-  // 0.6 s later the song has played about 30 ticks, five rows.
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  // only completions let the song go past row 1. At the device's pace it
+  // plays about five rows in 0.6 s; give a loaded machine more time (the
+  // pattern's 64 rows last far longer).
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   music::MusicStop();
   EXPECT_GE(music::Song.row, 3);
   // And the device opens again after a stop.
