@@ -29,11 +29,7 @@ Mesh Tunnel() {
       m.Add(centre + out * (std::cos(b) * r) + Vec3{0, 0, std::sin(b) * r * 0.9});
     }
   }
-  for (int i = 0; i < around; ++i)
-    for (int j = 0; j < tube; ++j) {
-      const int i1 = (i + 1) % around, j1 = (j + 1) % tube;
-      m.Quad(i * tube + j, i1 * tube + j, i1 * tube + j1, i * tube + j1);
-    }
+  StitchClosedGrid(m, 0, around, tube, true);
   return m;
 }
 
@@ -152,11 +148,7 @@ void Ring(Mesh& m, Vec3 centre, Vec3 axis, double radius, double thickness, int 
       m.Add(centre + out * (radius + std::cos(b) * thickness) + axis * (std::sin(b) * thickness));
     }
   }
-  for (int i = 0; i < around; ++i)
-    for (int j = 0; j < tube; ++j) {
-      const uint32_t i1 = (i + 1) % around, j1 = (j + 1) % tube;
-      m.Quad(first + i * tube + j, first + i * tube + j1, first + i1 * tube + j1, first + i1 * tube + j);
-    }
+  StitchClosedGrid(m, first, around, tube);
   SmoothPartNormals(m, first);
 }
 

@@ -126,11 +126,7 @@ Mesh LipsMesh(const Expression& e) {
       m.Add(c + Vec3{sx * (rx + out * std::fabs(sx)), sy * (ry + out), -std::sin(b) * thick * fuller + 35 * sx * sx});
     }
   }
-  for (int i = 0; i < 12; ++i)
-    for (int j = 0; j < 4; ++j) {
-      const uint32_t i1 = (i + 1) % 12, j1 = (j + 1) % 4;
-      m.Quad(i * 4 + j, i * 4 + j1, i1 * 4 + j1, i1 * 4 + j);
-    }
+  StitchClosedGrid(m, 0, 12, 4);
   return m;
 }
 
@@ -160,11 +156,7 @@ Mesh Collar() {
       const double rr = 170 + 26 * std::cos(b);
       m.Add(c + Vec3{std::cos(a) * rr, 55 * std::sin(b), std::sin(a) * rr * 1.05});
     }
-  for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 4; ++j) {
-      const uint32_t i1 = (i + 1) % 8, j1 = (j + 1) % 4;
-      m.Quad(i * 4 + j, i * 4 + j1, i1 * 4 + j1, i1 * 4 + j);
-    }
+  StitchClosedGrid(m, 0, 8, 4);
   return m;
 }
 

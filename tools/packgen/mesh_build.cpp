@@ -44,6 +44,19 @@ void Mesh::Append(const Mesh& other) {
   }
 }
 
+void StitchClosedGrid(Mesh& m, uint32_t first, int around, int tube, bool facingIn) {
+  const auto t = static_cast<uint32_t>(tube);
+  for (uint32_t i = 0; i < static_cast<uint32_t>(around); ++i)
+    for (uint32_t j = 0; j < t; ++j) {
+      const uint32_t i1 = (i + 1) % static_cast<uint32_t>(around), j1 = (j + 1) % t;
+      const uint32_t a = first + i * t + j, b = first + i * t + j1, c = first + i1 * t + j1, d = first + i1 * t + j;
+      if (facingIn)
+        m.Quad(a, d, c, b);
+      else
+        m.Quad(a, b, c, d);
+    }
+}
+
 // After a smooth part was added from vertex `first` on: if the mesh keeps
 // explicit normals (because a faceted part is in it), give the new vertices
 // their smooth normals too. The new faces touch only the new vertices.

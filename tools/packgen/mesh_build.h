@@ -64,6 +64,11 @@ void AddGrid(Mesh& m, int nu, int nv, F at) {
   SmoothPartNormals(m, start);
 }
 
+// Faces for a grid of around x tube vertices from index first on (vertex
+// (i, j) at first + i * tube + j) that closes on itself both ways, as a
+// torus does. facingIn turns every face round, for a torus seen from inside.
+void StitchClosedGrid(Mesh& m, uint32_t first, int around, int tube, bool facingIn = false);
+
 // Smooth normals from the faces (area weighted), for every vertex.
 std::vector<Vec3> SmoothNormals(const Mesh& m);
 
