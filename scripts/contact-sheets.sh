@@ -6,7 +6,8 @@
 #
 # OUT_DIR defaults to build/contact-sheets, DATA_DIR to build (the folder with
 # hollowmr.dat), PER_SCENE to 8. Needs build/hollowmoor and ImageMagick's
-# montage (installed when missing).
+# montage (installed when missing). The labels are drawn with DejaVu Sans,
+# which the project installs: ImageMagick's own default font may be absent.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -16,6 +17,8 @@ per="${3:-8}"
 bin="${HOLLOWMOOR:-$root/build/hollowmoor}"
 
 command -v montage >/dev/null || "$root/scripts/deps.sh" imagemagick
+"$root/scripts/deps.sh" fonts-dejavu-core
+font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 
 frames="$out/frames"
 rm -rf "$frames"
@@ -44,7 +47,7 @@ for ((k = 1; k <= 13; k++)); do
   shopt -u nullglob
   [ ${#files[@]} -gt 0 ] || { echo "scene $k: no frames" >&2; continue; }
   montage "${files[@]}" -tile 4x -geometry 640x400+4+4 -filter point \
-    -set label '%t' -pointsize 16 -background '#202020' -fill '#e0e0e0' \
+    -set label '%t' -font "$font" -pointsize 16 -background '#202020' -fill '#e0e0e0' \
     -title "scene $k" "$out/$name.png"
   echo "$out/$name.png"
 done

@@ -16,6 +16,7 @@
 #include "geometry/world_layout.h"
 #include "shell/bytes.h"
 #include "support/pack_builder.h"
+#include "text.h"
 
 namespace {
 
@@ -151,6 +152,26 @@ struct BmpShape {
 BmpShape ShapeOf(const Bytes& b) {
   return {shell::LoadU32(b.data() + 2), shell::LoadU32(b.data() + 10), static_cast<int32_t>(shell::LoadU32(b.data() + 18)),
           static_cast<int32_t>(shell::LoadU32(b.data() + 22)), shell::LoadU16(b.data() + 28)};
+}
+
+// A fresh machine may lack a font package: the generator must name the one
+// to install, and find every face it draws with where it was installed.
+TEST(Packgen, MissingFontsNameTheirDebianPackage) {
+  const struct { const char* file; const char* package; bool drawnWith; } cases[] = {
+      {"DejaVuSans.ttf", "fonts-dejavu-core", true},
+      {"DejaVuSerif-Bold.ttf", "fonts-dejavu-core", true},
+      {"DejaVuSansCondensed.ttf", "fonts-dejavu-extra", true},
+      {"DejaVuSerifCondensed-Italic.ttf", "fonts-dejavu-extra", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_STREQ(packgen::FontPackage(c.file), c.package) << c.file;
+    const std::string line = packgen::MissingFontLine(c.file);
+    EXPECT_NE(line.find(c.file), std::string::npos) << line;
+    EXPECT_NE(line.find(c.package), std::string::npos) << line;
+    // The build generated the pack, so every face it draws with was found.
+    if (c.drawnWith) EXPECT_FALSE(packgen::FindFont(c.file).empty()) << c.file;
+  }
+  EXPECT_TRUE(packgen::FindFont("NoSuchFace.ttf").empty());
 }
 
 TEST(Packgen, BmpFilesHaveRealHeaders) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 namespace packgen {
@@ -25,14 +26,49 @@ std::vector<uint32_t> CodePoints(const std::string& s) {
 
 FT_Face F(void* f) { return static_cast<FT_Face>(f); }
 
+// Where distributions put the DejaVu files; the configured folder comes first.
+constexpr const char* kFontFolders[] = {
+    PACKGEN_FONT_DIR, "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
+    "/usr/share/fonts/TTF", "/usr/local/share/fonts",
+};
+
 }  // namespace
+
+const char* FontPackage(const std::string& file) {
+  // Debian splits the family: the plain faces are in the core package, the
+  // condensed, light, oblique and italic ones in the extra package.
+  static constexpr const char* kCore[] = {
+      "DejaVuSans.ttf",      "DejaVuSans-Bold.ttf",  "DejaVuSansMono.ttf",
+      "DejaVuSansMono-Bold.ttf", "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf",
+  };
+  for (const char* core : kCore)
+    if (file == core) return "fonts-dejavu-core";
+  return "fonts-dejavu-extra";
+}
+
+std::string FindFont(const std::string& file) {
+  for (const char* folder : kFontFolders) {
+    std::string path = std::string(folder) + "/" + file;
+    if (std::ifstream(path, std::ios::binary).good()) return path;
+  }
+  return {};
+}
+
+std::string MissingFontLine(const std::string& file) {
+  return "packgen: the font " + file + " is missing (looked in " + PACKGEN_FONT_DIR +
+         " and the usual font folders): install the Debian package " + FontPackage(file);
+}
 
 Font::Font(const char* file, int pixels) {
   FT_Library lib;
   FT_Face face;
-  const std::string path = std::string(PACKGEN_FONT_DIR) + "/" + file;
+  const std::string path = FindFont(file);
+  if (path.empty()) {
+    std::fprintf(stderr, "%s\n", MissingFontLine(file).c_str());
+    std::exit(1);
+  }
   if (FT_Init_FreeType(&lib) != 0 || FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
-    std::fprintf(stderr, "packgen: cannot open the font %s\n", path.c_str());
+    std::fprintf(stderr, "packgen: cannot read the font %s\n", path.c_str());
     std::exit(1);
   }
   FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels));

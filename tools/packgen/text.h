@@ -8,6 +8,14 @@
 
 namespace packgen {
 
+// The Debian package that holds a DejaVu font file.
+const char* FontPackage(const std::string& file);
+// The full path of a font file in the first font folder that has it, or ""
+// when none does.
+std::string FindFont(const std::string& file);
+// The one line said when a font is missing: the file and the package to install.
+std::string MissingFontLine(const std::string& file);
+
 class Font {
  public:
   // file: a font file name in the font folder; pixels: the em height.
