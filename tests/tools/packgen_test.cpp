@@ -169,7 +169,9 @@ TEST(Packgen, MissingFontsNameTheirDebianPackage) {
     EXPECT_NE(line.find(c.file), std::string::npos) << line;
     EXPECT_NE(line.find(c.package), std::string::npos) << line;
     // The build generated the pack, so every face it draws with was found.
-    if (c.drawnWith) EXPECT_FALSE(packgen::FindFont(c.file).empty()) << c.file;
+    if (c.drawnWith) {
+      EXPECT_FALSE(packgen::FindFont(c.file).empty()) << c.file;
+    }
   }
   EXPECT_TRUE(packgen::FindFont("NoSuchFace.ttf").empty());
 }
