@@ -99,8 +99,11 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 
 bool Start(char*, int) { return true; }
 
+// MessageBoxA gives 0 when it cannot show the box: the question is then
+// asked in the window.
 int Ask(const char* text, const char* caption) {
-  return MessageBoxA(nullptr, text, caption, MB_YESNO);
+  const int answer = MessageBoxA(nullptr, text, caption, MB_YESNO);
+  return answer == 0 ? kAnswerUnasked : answer;
 }
 
 bool Prepare(char* why, int size) {
