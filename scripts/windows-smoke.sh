@@ -1,21 +1,31 @@
 #!/usr/bin/env bash
-# Cross-builds hollowmoor.exe for 32-bit Windows (MinGW-w64, i686, static)
-# and plays it under 32-bit Wine in a virtual X display: the window must
-# appear and show the picture, and closing it must end the program with
-# status 0.
+# Cross-builds hollowmoor.exe for 32-bit Windows (MinGW-w64, i686, static,
+# GUI subsystem) and plays it under 32-bit Wine in a virtual X display:
+# - its text output reaches the files it is redirected to;
+# - the pictures it draws on the virtual clock (--frames at a few early
+#   ShowTicks) are the native build's, byte for byte;
+# - the window appears and shows the picture, F12 writes a screenshot,
+#   Alt+Enter switches to full screen and back, and closing the window ends
+#   the program with status 0.
 #
 # The data files come from the native build when it has made them
 # (build/hollowmr.dat and hollowmr.s3m); otherwise the test suite's pack
 # builder writes a pack the loader accepts.
 #
 # Environment: NATIVE_BUILD (default build), WIN_BUILD (default build-win32),
-# SMOKE_SECONDS (how long the show plays before the screenshot, default 6).
+# SMOKE_SECONDS (how long the show plays before the screenshot, default 6),
+# SMOKE_FRAMES (the --at list of frames compared with the native build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 native=${NATIVE_BUILD:-build}
 winbuild=${WIN_BUILD:-build-win32}
 seconds=${SMOKE_SECONDS:-6}
+# Two pictures of the opening (noise, logo, fades) and two of the forest
+# (the 3D renderer, captions), early enough for an emulated run; at 20 frames
+# per second the virtual clock gets there in about 200 frames.
+frames=${SMOKE_FRAMES:-1:400,1:1000,150,700}
+frame_fps=20
 smoke="$root/$winbuild/smoke"
 
 say() { echo "windows-smoke: $*" >&2; }
@@ -61,6 +71,11 @@ $objdump -f "$exe" | grep -q 'file format pei-i386' || fail "$exe is not a 32-bi
 # Static: nothing but the system's own DLLs may be imported.
 imports=$($objdump -p "$exe" | awk '/DLL Name:/ {print tolower($3)}' | sort -u | tr '\n' ' ')
 say "imports: $imports"
+# The GUI subsystem (2), read back from the PE optional header: Windows opens
+# no console window beside the show.
+subsystem=$($objdump -p "$exe" | awk '$1 == "Subsystem" {print $2}')
+[ "$subsystem" = 00000002 ] || fail "$exe is built for subsystem $subsystem, not the Windows GUI (00000002)"
+say "subsystem: Windows GUI"
 for dll in $imports; do
   case "$dll" in
     kernel32.dll | user32.dll | gdi32.dll | ddraw.dll | winmm.dll | msvcrt.dll | advapi32.dll | shell32.dll) ;;
@@ -124,6 +139,42 @@ if [ ! -f "$WINEPREFIX/.smoke-ready" ]; then
   touch "$WINEPREFIX/.smoke-ready"
 fi
 
+# A windowed program's text still reaches where it is sent.
+version=$(cd "$smoke" && timeout 600 "$wine" hollowmoor.exe --version 2>&1 | tr -d '\r')
+[ "$version" = "hollowmoor $(sed -n 's/^project(hollowmoor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" ] ||
+  fail "--version printed \"$version\""
+say "--version: $version"
+
+# The same pictures as the native build: frames on the virtual clock at a few
+# ShowTicks, compared pixel for pixel after decoding (the two builds may
+# write the PNG files with different compression).
+native_exe="$native/hollowmoor"
+[ -x "$native_exe" ] || cmake --build "$native" --target hollowmoor
+rm -rf "$smoke/frames-windows" "$smoke/frames-native"
+started=$(date +%s)
+(cd "$smoke" && timeout 1800 "$wine" hollowmoor.exe --frames frames-windows --at "$frames" --fps $frame_fps --data . \
+  >"$smoke/frames.log" 2>&1) || fail "--frames under Wine: $(tail -n 3 "$smoke/frames.log")"
+say "frames under Wine took $(($(date +%s) - started))s"
+"$native_exe" --frames "$smoke/frames-native" --at "$frames" --fps $frame_fps --data "$smoke" >/dev/null 2>&1 ||
+  fail "--frames of the native build failed"
+compared=0
+differing=0
+for native_png in "$smoke"/frames-native/*.png; do
+  name=$(basename "$native_png")
+  windows_png="$smoke/frames-windows/$name"
+  [ -f "$windows_png" ] || fail "the Windows build wrote no $name"
+  convert "$native_png" -depth 8 "rgb:$smoke/native.rgb"
+  convert "$windows_png" -depth 8 "rgb:$smoke/windows.rgb"
+  compared=$((compared + 1))
+  if ! cmp -s "$smoke/native.rgb" "$smoke/windows.rgb"; then
+    differing=$((differing + 1))
+    say "$name differs: $(cmp -l "$smoke/native.rgb" "$smoke/windows.rgb" | wc -l) bytes"
+  fi
+done
+[ "$compared" -eq "$(echo "$frames" | tr ',' '\n' | wc -l)" ] || fail "only $compared frames to compare"
+[ "$differing" = 0 ] || fail "$differing of $compared frames differ from the native build's"
+say "frames compared with the native build: $compared, all identical"
+
 # Only one thing may differ from a Windows desktop: the program is told the
 # answer to its question instead of asking it.
 (
@@ -172,6 +223,37 @@ for attempt in $(seq $((slow ? 40 : 10))); do
 done
 [ "$shown" = 1 ] || fail "the window does not show the picture (last look: mean $mean, deviation $deviation, brightest $brightest)"
 say "screenshot $smoke/screenshot.png"
+
+# F12 writes the picture into the program's folder.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+rm -f "$smoke"/hollowmoor-*.png
+xdotool key --clearmodifiers F12
+for _ in $(seq $((wait_limit * 2))); do
+  [ -f "$smoke/hollowmoor-001.png" ] && break
+  sleep 0.5
+done
+[ -f "$smoke/hollowmoor-001.png" ] || fail "F12 wrote no screenshot"
+say "F12: $(cd "$smoke" && ls hollowmoor-*.png | tr '\n' ' ')"
+
+# Alt+Enter: the window covers the screen, then takes its place back.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+windowed="${WIDTH}x${HEIGHT}"
+switched() { # the geometry to wait for
+  for _ in $(seq $((wait_limit * 2))); do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "${WIDTH}x${HEIGHT}" = "$1" ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key --clearmodifiers alt+Return
+switched 1024x768 || fail "Alt+Enter left the window at ${WIDTH}x${HEIGHT}"
+import -window root "$smoke/fullscreen.png"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key --clearmodifiers alt+Return
+switched "$windowed" || fail "the second Alt+Enter left the window at ${WIDTH}x${HEIGHT}, not $windowed"
+say "Alt+Enter: $windowed -> 1024x768 -> $windowed"
 
 # Close the window as a user would (Alt+F4 reaches it as the close command).
 # (Without a window manager, focusing is all there is.)

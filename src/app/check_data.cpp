@@ -84,6 +84,16 @@ int CheckData(const std::string& folder, std::FILE* out) {
     std::fprintf(out, "%s: %u entries, %u meshes with %llu vertices and %llu faces, %u bytes\n", kPackFileName,
                  kEntryCount, meshes, static_cast<unsigned long long>(vertices),
                  static_cast<unsigned long long>(faces), kPackBytes);
+    if (read.bytes > kPackBytes) {
+      // Harmless to the show, which never reads past the last entry, but
+      // worth knowing: the file may not be the pack it was meant to be.
+      std::error_code ec;
+      const uintmax_t size = std::filesystem::file_size(path, ec);
+      const unsigned long long extra = ec || size <= kPackBytes ? read.bytes - kPackBytes : size - kPackBytes;
+      std::fprintf(out, "warning: %s in %s goes on for %s%llu byte%s after entry %u \"%s\"; the show does not read them\n",
+                   kPackFileName, shown.c_str(), ec ? "at least " : "", extra, extra == 1 ? "" : "s",
+                   kEntryCount, kEntries[kEntryCount - 1].name);
+    }
   }
   problems += static_cast<uint32_t>(CheckMusic(folder, out));
   if (problems == 0)

@@ -6,12 +6,14 @@
 #include "app/options.h"
 #include "app/render_music.h"
 #include "app/show.h"
+#include "platform/console.h"
 
 #ifndef HOLLOWMOOR_VERSION
 #define HOLLOWMOOR_VERSION "0.0.0"
 #endif
 
 int main(int argc, char** argv) {
+  platform::AttachParentConsole();
   std::vector<std::string> args(argv + 1, argv + argc);
   app::Options options;
   std::string error;

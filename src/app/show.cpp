@@ -11,6 +11,7 @@
 #include "app/media_files.h"
 #include "app/png_file.h"
 #include "app/screenshot.h"
+#include "app/start_question.h"
 #include "app/virtual_run.h"
 #include "assets/load_failure.h"
 #include "music/music.h"
@@ -252,6 +253,7 @@ int RunInWindow(const Options& options, const platform::DisplayBackend& screen, 
   shell::DisplayOptions display;
   display.answer = options.answer;
   display.settings.vsync = options.vsync;
+  display.drawQuestion = DrawStartQuestion;
   char why[256] = "";
   if (!shell::SetUpDisplay(screen, display, why, sizeof why)) {
     std::fprintf(stderr, "hollowmoor: %s\n", why);

@@ -32,7 +32,6 @@ LoadFailureMessage MessageFor(const PackResult& result) {
       return m;
     }
     case PackStatus::TooShort: return Centred("file too short@");
-    case PackStatus::TooLong: return Centred("file too long@");
     default: {
       char text[32];
       std::snprintf(text, sizeof text, "bad entry %d@", result.entry + 1);
@@ -43,7 +42,6 @@ LoadFailureMessage MessageFor(const PackResult& result) {
 
 void DescribeLoadFailure(const PackResult& r, const char* folderShown, char* out, uint32_t outSize) {
   const char* folder = folderShown && *folderShown ? folderShown : ".";
-  const int32_t last = static_cast<int32_t>(kEntryCount) - 1;
   switch (r.status) {
     case PackStatus::Loaded:
       std::snprintf(out, outSize, "%s in %s is sound", kPackFileName, folder);
@@ -55,10 +53,6 @@ void DescribeLoadFailure(const PackResult& r, const char* folderShown, char* out
       std::snprintf(out, outSize, "%s in folder %s ends inside entry %d \"%s\" after %llu bytes (a pack is %u)",
                     kPackFileName, folder, r.entry + 1, kEntries[r.entry].name,
                     static_cast<unsigned long long>(r.bytes), kPackBytes);
-      break;
-    case PackStatus::TooLong:
-      std::snprintf(out, outSize, "%s in folder %s goes on after entry %d \"%s\" (a pack is %u bytes)",
-                    kPackFileName, folder, last + 1, kEntries[last].name, kPackBytes);
       break;
     case PackStatus::Unsound: {
       char what[256];

@@ -67,11 +67,9 @@ PackResult ReadPack(const PackRow* directory, const char* path) {
     }
     if (r->kind == kBmpTexture) ExpandBmpTexture(shell::SavedFrame, r->slot);
   }
-  // Entry 153 must end exactly at the end of the file.
-  if (std::fgetc(file) != EOF) {
-    result.status = PackStatus::TooLong;
-    result.bytes = offset + 1;
-  }
+  // Each entry is read where the one before it ended, so whatever follows
+  // the last one changes nothing; only --check-data tells of it.
+  result.bytes = std::fgetc(file) != EOF ? offset + 1 : offset;
   std::fclose(file);
   return result;
 }

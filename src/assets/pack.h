@@ -372,7 +372,6 @@ enum class PackStatus : uint8_t {
   Loaded,    // every entry read and every mesh sound
   NotFound,  // the file cannot be opened
   TooShort,  // the file ended inside an entry (entry says which)
-  TooLong,   // bytes follow the last entry
   Unsound,   // an entry fails the checks after loading (entry says which)
 };
 
@@ -399,7 +398,8 @@ struct PackProblem {
 struct PackResult {
   PackStatus status;
   int32_t entry;        // row of the problem, -1 when none
-  uint64_t bytes;       // TooShort: bytes the file held; TooLong: at least this many
+  uint64_t bytes;       // TooShort: bytes the file held; otherwise kPackBytes, or more when bytes follow
+                        // the last entry (at least kPackBytes + 1; they are never read)
   PackProblem problem;  // Unsound: the first problem found
 };
 
@@ -414,7 +414,8 @@ void ExpandBmpTexture(const uint8_t* bmp, uint8_t* texture);
 
 // One sequential pass over the file at path: each row's bytes straight into
 // its slot, BMP textures through SavedFrame and ExpandBmpTexture. Nothing is
-// allocated. Reports a short or over-long file; checks no content.
+// allocated. Reports a short file, and whether bytes follow the last entry
+// (harmless: nothing reads them); checks no content.
 PackResult ReadPack(const PackRow* directory, const char* path);
 
 // The show's loader: reads folder/hollowmr.dat through PackDirectory, then

@@ -121,14 +121,15 @@ void TonePortaStep(ChannelState& c) {
     speed = c.info;
   }
 
-  if (c.basePeriod != c.portaTarget) {
-    if (c.basePeriod < c.portaTarget) {
-      c.basePeriod = static_cast<int16_t>(fx::Low16(c.basePeriod + 4 * speed));
-      if (static_cast<uint16_t>(c.basePeriod) > static_cast<uint16_t>(c.portaTarget)) c.basePeriod = c.portaTarget;
-    } else {
-      c.basePeriod = static_cast<int16_t>(fx::Low16(c.basePeriod - 4 * speed));
-      if (c.basePeriod < c.portaTarget) c.basePeriod = c.portaTarget;
-    }
+  // A slide that sits on its target leaves the voice alone: whatever an
+  // arpeggio, a vibrato or a slide to silence left there keeps sounding.
+  if (c.basePeriod == c.portaTarget) return;
+  if (c.basePeriod < c.portaTarget) {
+    c.basePeriod = static_cast<int16_t>(fx::Low16(c.basePeriod + 4 * speed));
+    if (static_cast<uint16_t>(c.basePeriod) > static_cast<uint16_t>(c.portaTarget)) c.basePeriod = c.portaTarget;
+  } else {
+    c.basePeriod = static_cast<int16_t>(fx::Low16(c.basePeriod - 4 * speed));
+    if (c.basePeriod < c.portaTarget) c.basePeriod = c.portaTarget;
   }
   if (c.glissando == 0) {
     c.period = c.basePeriod;

@@ -15,13 +15,17 @@ struct ScreenRect {
   friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 
-// Answers of the start-up question, as the platform's message box gives them.
+// Answers of the start-up question, as the platform's message box gives them;
+// kAnswerUnasked when the desktop cannot show a message box at all.
+constexpr int kAnswerUnasked = 0;
 constexpr int kAnswerYes = 6;
 constexpr int kAnswerNo = 7;
 
 // Virtual-key codes as the window system reports them: Escape is 27, letters
-// are their upper-case codes 65..90; anything else is passed as it comes.
+// are their upper-case codes 65..90, Return is 13; anything else is passed as
+// it comes.
 constexpr uint32_t kKeyEscape = 27;
+constexpr uint32_t kKeyReturn = 13;
 
 enum class DisplayEventKind : uint8_t {
   KeyDown,           // key = virtual-key code
@@ -49,7 +53,8 @@ struct DisplayBackend {
   const char* name;
   // Starts the window system; false with a reason when there is no display.
   bool (*Start)(char* why, int whySize);
-  // Asks the Yes/No question; returns kAnswerYes or kAnswerNo.
+  // Asks the Yes/No question; returns kAnswerYes or kAnswerNo, or
+  // kAnswerUnasked when no message box could be shown.
   int (*Ask)(const char* text, const char* caption);
   // Makes ready what the window needs before the screen is measured (a
   // window class, where the window system has them). False with a reason.

@@ -22,6 +22,52 @@ void RecomputePresentRect() {
   Display.PresentRect = IsFullScreen() ? FullScreenPresentRect(ScreenWidth, ScreenHeight) : Backend->ClientRect();
 }
 
+int WindowAnswer = 0;
+
+// While the question is in the window only its answer keys count; closing
+// the window answers No and ends the show as it would at any other time.
+void QuestionEvent(const platform::DisplayEvent& e) {
+  using K = platform::DisplayEventKind;
+  switch (e.kind) {
+    case K::KeyDown:
+      if (e.key == 'Y' || e.key == platform::kKeyReturn) WindowAnswer = platform::kAnswerYes;
+      if (e.key == 'N' || e.key == platform::kKeyEscape) WindowAnswer = platform::kAnswerNo;
+      break;
+    case K::Close:
+    case K::Destroyed:
+      WindowAnswer = platform::kAnswerNo;
+      HandleDisplayEvent(e);
+      break;
+    case K::Moved:
+    case K::Resized:
+      HandleDisplayEvent(e);
+      break;
+    case K::ToggleFullScreen:
+    case K::Screenshot:
+      break;
+  }
+}
+
+// The start question asked in the window, which is open windowed: shown
+// until answered; Yes then turns the window to full screen as Alt+Enter
+// does. The picture is left black for the load phase.
+void AskInWindow(void (*drawQuestion)(const char*)) {
+  std::memset(FrameBuffer, 0, kFrameBytes);
+  drawQuestion(kStartQuestion);
+  WindowAnswer = 0;
+  while (WindowAnswer == 0) {
+    Backend->TakeMessage(QuestionEvent);
+    Backend->Present(FrameBuffer, Display.PresentRect);
+  }
+  std::memset(FrameBuffer, 0, kFrameBytes);
+  if (WindowAnswer == platform::kAnswerYes) {
+    Display.FullScreenAnswer = platform::kAnswerYes;
+    Backend->SetFullScreen(true);
+    RecomputePresentRect();
+  }
+  Backend->Present(FrameBuffer, Display.PresentRect);
+}
+
 }  // namespace
 
 platform::ScreenRect FullScreenPresentRect(int32_t w, int32_t h) {
@@ -95,6 +141,10 @@ bool SetUpDisplay(const platform::DisplayBackend& backend, const DisplayOptions&
   Backend = &backend;
   if (!backend.Start(why, whySize)) return false;
   Display.FullScreenAnswer = options.answer ? options.answer : backend.Ask(kStartQuestion, kWindowTitle);
+  // A desktop without message boxes gets the question in the window, which
+  // opens windowed for it; without a way to draw it the answer is No.
+  const bool askInWindow = Display.FullScreenAnswer == platform::kAnswerUnasked && options.drawQuestion;
+  if (Display.FullScreenAnswer == platform::kAnswerUnasked) Display.FullScreenAnswer = platform::kAnswerNo;
   // The order below is the window system's: the window class, then the
   // screen size, the window, its client area, and only then the surfaces.
   if (!backend.Prepare(why, whySize)) {
@@ -115,6 +165,7 @@ bool SetUpDisplay(const platform::DisplayBackend& backend, const DisplayOptions&
     backend.Shutdown();
     return false;
   }
+  if (askInWindow) AskInWindow(options.drawQuestion);
   DemoClock.LastTickCount = backend.Milliseconds();
   return true;
 }

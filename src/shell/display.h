@@ -25,6 +25,10 @@ extern DisplayState Display;
 struct DisplayOptions {
   int answer = 0;
   platform::DisplaySettings settings;
+  // Draws the question into FrameBuffer, for desktops that cannot show the
+  // system's message box: it is then asked in the window (Y or Return for
+  // Yes, N or Escape for No). Null takes such a desktop's answer as No.
+  void (*drawQuestion)(const char* question) = nullptr;
 };
 
 // Asks the question, opens the window and starts the clock. False (with the

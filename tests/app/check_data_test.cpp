@@ -48,6 +48,38 @@ TEST(CheckDataTest, SoundFilesPassWithASummary) {
   EXPECT_NE(r.text.find("hollowmr.s3m: " + std::to_string(song.size()) + " bytes"), std::string::npos) << r.text;
 }
 
+// Bytes after the last entry are no reason to refuse the pack (the show
+// never reads them) but are worth a warning; a pack one byte short is a
+// problem.
+TEST(CheckDataTest, TrailingBytesWarnAndAShortPackFails) {
+  struct Case {
+    long extra;  // bytes added (negative: removed) at the end of the pack
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {1, 0, "goes on for 1 byte after entry 153 \"d:\\wasm\\deepcave\\3dscene\\back1.raw\""},
+      {4096, 0, "goes on for 4096 bytes after entry 153"},
+      {-1, 1, "ends inside entry 153"},
+  };
+  const std::vector<uint8_t> song = s3m::Write(s3m::DemoSong());
+  for (const Case& c : cases) {
+    const std::string folder = test::MakeTempFolder("check");
+    std::vector<uint8_t> pack = test::BuildPack();
+    pack.resize(static_cast<size_t>(static_cast<long>(pack.size()) + c.extra), 0x5A);
+    test::WriteFile(folder, assets::kPackFileName, pack);
+    test::WriteFile(folder, music::kMusicFileName, song);
+    const CheckRun r = Check(folder);
+    EXPECT_EQ(r.status, c.status) << r.text;
+    EXPECT_NE(r.text.find(c.says), std::string::npos) << r.text;
+    EXPECT_EQ(Count(r.text, "warning: "), c.status == 0 ? 1u : 0u) << r.text;
+    EXPECT_EQ(Count(r.text, "\nproblem: "), c.status == 0 ? 0u : 1u) << r.text;
+    if (c.status == 0) {
+      EXPECT_NE(r.text.find("sound: the show can run"), std::string::npos) << r.text;
+    }
+  }
+}
+
 TEST(CheckDataTest, EveryProblemGetsALineAndFailsTheCheck) {
   const std::string folder = test::MakeTempFolder("check");
   std::vector<uint8_t> pack = test::BuildPack();

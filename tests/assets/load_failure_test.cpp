@@ -118,7 +118,6 @@ TEST(LoadFailureTextTest, EveryStatusNamesTheFileFolderAndEntry) {
   const Case cases[] = {
       {{PackStatus::NotFound, -1, 0, {}}, "file not found@", "file not found"},
       {{PackStatus::TooShort, 122, 1000, {}}, "file too short@", "entry 123 \"data\\head.wob\" after 1000 bytes"},
-      {{PackStatus::TooLong, -1, 3624064, {}}, "file too long@", "after entry 153"},
   };
   for (const Case& c : cases) {
     const LoadFailureMessage m = MessageFor(c.result);

@@ -182,7 +182,6 @@ TEST_F(PackLoadTest, DamagedPacksAreRefused) {
       {"cut inside head.wob", [&](auto& p) { p.resize(test::EntryOffset(Entry::Head) + 100); }, PackStatus::TooShort,
        Entry::Head, none, ok},
       {"empty file", [](auto& p) { p.clear(); }, PackStatus::TooShort, Entry::Padlo, none, ok},
-      {"one byte too many", [](auto& p) { p.push_back(0); }, PackStatus::TooLong, Entry::Padlo, none, ok},
       {"2049 vertices", [&](auto& p) { shell::StoreU16(at(p, Entry::Head) + 4, 2049); }, PackStatus::Unsound,
        Entry::Head, PackFault::Mesh, geometry::MeshFault::TooManyVertices},
       {"65535 vertices", [&](auto& p) { shell::StoreU16(at(p, Entry::Metal) + 4, 65535); }, PackStatus::Unsound,
@@ -222,14 +221,9 @@ TEST_F(PackLoadTest, DamagedPacksAreRefused) {
     c.edit(pack);
     const PackResult r = Load(pack);
     EXPECT_EQ(r.status, c.status) << c.what;
-    if (c.status != PackStatus::TooLong) {
-      EXPECT_EQ(r.entry, static_cast<int32_t>(c.entry)) << c.what;
-    }
+    EXPECT_EQ(r.entry, static_cast<int32_t>(c.entry)) << c.what;
     if (c.status == PackStatus::TooShort) {
       EXPECT_EQ(r.bytes, pack.size()) << c.what;
-    }
-    if (c.status == PackStatus::TooLong) {
-      EXPECT_EQ(r.bytes, kPackBytes + 1u) << c.what;
     }
     if (c.status == PackStatus::Unsound) {
       EXPECT_EQ(r.problem.entry, static_cast<int32_t>(c.entry)) << c.what;
@@ -238,6 +232,30 @@ TEST_F(PackLoadTest, DamagedPacksAreRefused) {
       char line[512];
       DescribeProblem(r.problem, line, sizeof line);
       EXPECT_NE(std::string(line).find(Info(c.entry).name), std::string::npos) << line;
+    }
+  }
+}
+
+// Entries are read one after another from the start, so bytes after the
+// last one are never read and change nothing: the pack loads as it would
+// without them, and only the byte count tells they are there.
+TEST_F(PackLoadTest, BytesAfterTheLastEntryAreHarmless) {
+  const PackResult exact = Load(*Pack);
+  ASSERT_EQ(exact.status, PackStatus::Loaded);
+  EXPECT_EQ(exact.bytes, kPackBytes);
+  std::vector<std::vector<uint8_t>> loaded;
+  for (const EntryInfo& e : kEntries) loaded.emplace_back(SlotOf(e.id), SlotOf(e.id) + EntrySlot(e.id).size);
+  for (size_t extra : {size_t{1}, size_t{7}, size_t{kPackBytes}}) {
+    for (const EntryInfo& e : kEntries) std::memset(SlotOf(e.id), 0, EntrySlot(e.id).size);
+    std::vector<uint8_t> pack = *Pack;
+    pack.resize(pack.size() + extra, 0xA5);
+    const PackResult r = Load(pack);
+    EXPECT_EQ(r.status, PackStatus::Loaded) << extra;
+    EXPECT_EQ(r.entry, -1) << extra;
+    EXPECT_GT(r.bytes, kPackBytes) << extra;
+    for (const EntryInfo& e : kEntries) {
+      const std::vector<uint8_t>& before = loaded[static_cast<size_t>(e.id)];
+      EXPECT_EQ(0, std::memcmp(SlotOf(e.id), before.data(), before.size())) << extra << " " << e.name;
     }
   }
 }

@@ -329,6 +329,53 @@ TEST_F(EffectsTest, TonePortamentoReachesItsTarget) {
   EXPECT_EQ(Trace(6, Period), (V{1712, 1712 - 128, 1524, 1524, 1524, 1524}));
 }
 
+// A tone portamento whose slide has already arrived leaves the voice as
+// the row before left it: the arpeggio's note, the vibrato's last offset or
+// the silence of a slide to period 0 goes on through the whole row.
+TEST_F(EffectsTest, TonePortamentoAtItsTargetHoldsThePitch) {
+  const s3m::Event none{};
+  struct Case {
+    const char* name;
+    s3m::Event row0, row1, row2;  // channel 0, speed 5
+    int rowsBefore;               // rows played before the portamento row
+    int32_t heldPeriod;           // the period the portamento row keeps
+  };
+  const Case cases[] = {
+      // J47 ends on tick 4 = 1 mod 3: C-4 + 4 semitones, E-4.
+      {"G after J", {0, Note(4, 0), 1, 40, Command('J'), 0x47}, {0, s3m::kNoNote, 0, s3m::kNoVolume, Command('G'), 0x10},
+       none, 1, 1356},
+      // F80 takes 512 off on each of ticks 1..4: period 0, the voice stops.
+      {"G after F to 0", {0, Note(4, 0), 1, 40, Command('F'), 0x80},
+       {0, s3m::kNoNote, 0, s3m::kNoVolume, Command('G'), 0x10}, none, 1, 0},
+      // H48 then K01 carry the vibrato over sine positions 0..56; the last
+      // tick of the K row reads index 28 (97): 1712 + (97 x 8 >> 5).
+      {"L after K", {0, Note(4, 0), 1, 40, Command('H'), 0x48}, {0, s3m::kNoNote, 0, s3m::kNoVolume, Command('K'), 0x01},
+       {0, s3m::kNoNote, 0, s3m::kNoVolume, Command('L'), 0x01}, 2, 1712 + (97 * 8 >> 5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    s3m::Module m = BasicSong();
+    m.speed = 5;
+    m.patterns[0].rows[0] = {c.row0};
+    m.patterns[0].rows[1] = {c.row1};
+    if (c.rowsBefore == 2) m.patterns[0].rows[2] = {c.row2};
+    ASSERT_TRUE(Start(m));
+    Rows(c.rowsBefore);
+    ASSERT_EQ(Channels[0].period, c.heldPeriod);
+    const uint32_t step = Voices[0].step;
+    EXPECT_EQ(step == 0, c.heldPeriod == 0);
+    // The target is the note's own period, where the slide already is.
+    ASSERT_EQ(Channels[0].portaTarget, c.heldPeriod == 0 ? 1712 : Channels[0].basePeriod);
+    for (int tick = 0; tick < 5; ++tick) {
+      music::PlayerTick();
+      EXPECT_EQ(Voices[0].step, step) << "tick " << tick;
+      if (c.heldPeriod != 0) {
+        EXPECT_EQ(Channels[0].period, c.heldPeriod) << "tick " << tick;
+      }
+    }
+  }
+}
+
 TEST_F(EffectsTest, GlissandoMovesInSemitones) {
   s3m::Module m = Song1('S', 0x11);
   AddEvent(m, 0, 1, {0, Note(4, 4), 0, s3m::kNoVolume, Command('G'), 0x08});

@@ -3,8 +3,12 @@
 // area before any surface) depend on it.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <deque>
 #include <string>
+#include <vector>
 
+#include "shell/buffers.h"
 #include "shell/clock.h"
 #include "shell/display.h"
 
@@ -18,6 +22,10 @@ std::string Calls;
 const char* FailAt = "";  // the step that reports failure, "" for none
 ScreenRect OpenedWith;
 bool OpenedFullScreen;
+int AskAnswer = platform::kAnswerNo;          // what the system's message box gives
+std::deque<platform::DisplayEvent> Messages;  // one per TakeMessage
+int PicturesWithQuestion = 0;                 // presented pictures that hold the question
+bool LastPictureBlack = false;
 
 bool Step(const char* name) {
   Calls += name;
@@ -28,7 +36,7 @@ bool Step(const char* name) {
 bool Start(char*, int) { return Step("Start"); }
 int Ask(const char*, const char*) {
   Step("Ask");
-  return platform::kAnswerNo;
+  return AskAnswer;
 }
 bool Prepare(char* why, int) {
   why[0] = 'P';
@@ -50,8 +58,19 @@ ScreenRect ClientRect() {
   return {800, 440, 1120, 640};
 }
 bool OpenSurfaces(char*, int) { return Step("OpenSurfaces"); }
-void TakeMessage(platform::DisplayEventHandler) { Step("TakeMessage"); }
-void Present(const uint8_t*, const ScreenRect&) { Step("Present"); }
+void TakeMessage(platform::DisplayEventHandler handler) {
+  Step("TakeMessage");
+  if (Messages.empty()) return;
+  const platform::DisplayEvent e = Messages.front();
+  Messages.pop_front();
+  handler(e);
+}
+void Present(const uint8_t* picture, const ScreenRect&) {
+  Step("Present");
+  PicturesWithQuestion += picture[0] == 'Q';
+  LastPictureBlack = true;
+  for (int i = 0; i < kFrameBytes; ++i) LastPictureBlack &= picture[i] == 0;
+}
 uint32_t Milliseconds() {
   Step("Milliseconds");
   return 1234;
@@ -78,12 +97,21 @@ class SetUpOrderTest : public ::testing::Test {
   void SetUp() override {
     Calls.clear();
     FailAt = "";
+    AskAnswer = platform::kAnswerNo;
+    Messages.clear();
+    PicturesWithQuestion = 0;
     Display = {};
     DemoClock = {};
   }
-  bool Run(int answer) {
+  // The question "drawn": a mark the recorder can see in the picture.
+  static void DrawQuestion(const char* question) {
+    EXPECT_STREQ(question, "fullscreen?");
+    FrameBuffer[0] = 'Q';
+  }
+  bool Run(int answer, bool canDraw = false) {
     DisplayOptions options;
     options.answer = answer;
+    if (canDraw) options.drawQuestion = DrawQuestion;
     return SetUpDisplay(kRecorder, options, why, sizeof why);
   }
   char why[32] = "";
@@ -104,6 +132,55 @@ TEST_F(SetUpOrderTest, FullScreenComputesThePictureWithoutAskingTheWindow) {
   EXPECT_TRUE(OpenedFullScreen);
   EXPECT_EQ(OpenedWith, (ScreenRect{0, 0, 1920, 1080}));
   EXPECT_EQ(Display.PresentRect, (ScreenRect{96, 0, 1824, 1080}));
+}
+
+// A desktop that cannot show the message box gets the question in the
+// window, opened windowed for it: only its answer keys count, and Yes turns
+// the window to full screen before the clock starts.
+TEST_F(SetUpOrderTest, AnUnaskedQuestionIsAskedInTheWindow) {
+  using K = platform::DisplayEventKind;
+  struct Case {
+    const char* what;
+    std::vector<platform::DisplayEvent> messages;
+    int answer;
+    int quit;
+  };
+  const Case cases[] = {
+      {"Y", {{K::KeyDown, 'Y', {}}}, platform::kAnswerYes, 0},
+      {"Return", {{K::KeyDown, platform::kKeyReturn, {}}}, platform::kAnswerYes, 0},
+      {"N", {{K::KeyDown, 'N', {}}}, platform::kAnswerNo, 0},
+      {"Escape answers, it does not quit", {{K::KeyDown, platform::kKeyEscape, {}}}, platform::kAnswerNo, 0},
+      {"closing the window", {{K::Close, 0, {}}}, platform::kAnswerNo, 1},
+      {"other keys and Alt+Enter wait",
+       {{K::KeyDown, 'A', {}}, {K::KeyDown, 0x141, {}}, {K::ToggleFullScreen, 0, {}}, {K::KeyDown, 'Y', {}}},
+       platform::kAnswerYes, 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    AskAnswer = platform::kAnswerUnasked;
+    Messages.assign(c.messages.begin(), c.messages.end());
+    ASSERT_TRUE(Run(0, true)) << c.what;
+    EXPECT_FALSE(OpenedFullScreen) << c.what;
+    EXPECT_EQ(Display.FullScreenAnswer, c.answer) << c.what;
+    EXPECT_EQ(Display.QuitRequested, c.quit) << c.what;
+    EXPECT_EQ(Display.LastLetterKey, 0) << c.what;
+    EXPECT_EQ(PicturesWithQuestion, static_cast<int>(c.messages.size())) << c.what;
+    EXPECT_TRUE(LastPictureBlack) << c.what;
+    const std::string asked = "Start Ask Prepare ScreenSize Open ClientRect OpenSurfaces ";
+    const std::string then =
+        c.answer == platform::kAnswerYes ? "SetFullScreen Present Milliseconds " : "Present Milliseconds ";
+    EXPECT_EQ(Calls.substr(0, asked.size()), asked) << c.what;
+    EXPECT_EQ(Calls.substr(Calls.size() - then.size()), then) << c.what;
+    if (c.answer == platform::kAnswerYes) {
+      EXPECT_EQ(Display.PresentRect, (ScreenRect{96, 0, 1824, 1080})) << c.what;
+    }
+  }
+  // Without a way to draw it, such a desktop gets No and a window.
+  SetUp();
+  AskAnswer = platform::kAnswerUnasked;
+  ASSERT_TRUE(Run(0));
+  EXPECT_EQ(Display.FullScreenAnswer, platform::kAnswerNo);
+  EXPECT_EQ(Calls, "Start Ask Prepare ScreenSize Open ClientRect OpenSurfaces Milliseconds ");
 }
 
 TEST_F(SetUpOrderTest, AFailedStepShutsDownAndStopsThere) {

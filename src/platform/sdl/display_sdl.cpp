@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "platform/display.h"
+#include "platform/sdl/x11_watch.h"
 #include "shell/display.h"
 
 namespace platform {
@@ -52,8 +53,11 @@ int Ask(const char* text, const char* caption) {
   };
   const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, caption, text, 2, buttons, nullptr};
   int answer = kAnswerNo;
-  if (SDL_ShowMessageBox(&box, &answer) != 0 || answer < 0) answer = kAnswerNo;
-  return answer;
+  // A desktop without what SDL's dialog needs (on X11, its fonts) cannot
+  // show it at all: the question is then asked in the window. A box closed
+  // without a choice answers No.
+  if (SDL_ShowMessageBox(&box, &answer) != 0) return kAnswerUnasked;
+  return answer < 0 ? kAnswerNo : answer;
 }
 
 // SDL needs nothing before the screen is measured.
@@ -104,6 +108,8 @@ bool OpenSurfaces(char* why, int size) {
     SDL_RenderClear(Renderer);
     SDL_RenderPresent(Renderer);
   }
+  // Only now: an OpenGL renderer makes the window anew.
+  X11WatchWindow(Window);
   return true;
 }
 
@@ -119,12 +125,21 @@ ScreenRect ClientRect() {
 uint32_t KeyCode(const SDL_Keysym& key) {
   const SDL_Keycode k = key.sym;
   if (k == SDLK_ESCAPE) return kKeyEscape;
+  if (k == SDLK_RETURN || k == SDLK_KP_ENTER) return kKeyReturn;
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<uint32_t>(k - SDLK_a + 'A');
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<uint32_t>(k);
   return 0x100u + static_cast<uint32_t>(key.scancode);  // outside a byte: ignored
 }
 
+bool GoneReported = false;
+
 void TakeMessage(DisplayEventHandler handler) {
+  // A window destroyed by another client is a close request like any other.
+  if (X11WindowGone() && !GoneReported) {
+    GoneReported = true;
+    handler({DisplayEventKind::Destroyed, 0, {}});
+    return;
+  }
   SDL_Event e;
   if (!SDL_PollEvent(&e)) return;
   DisplayEvent out{};
@@ -167,6 +182,7 @@ void TakeMessage(DisplayEventHandler handler) {
 }
 
 void Present(const uint8_t* picture, const ScreenRect& dest) {
+  if (X11WindowGone()) return;  // nothing left to draw into
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(Texture, nullptr, &pixels, &pitch) == 0) {
@@ -202,9 +218,11 @@ void Shutdown() {
   if (Texture) SDL_DestroyTexture(Texture);
   if (Renderer) SDL_DestroyRenderer(Renderer);
   if (Window) SDL_DestroyWindow(Window);
+  X11WatchEnd();
   Texture = nullptr;
   Renderer = nullptr;
   Window = nullptr;
+  GoneReported = false;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

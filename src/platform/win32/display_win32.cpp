@@ -83,11 +83,25 @@ void Send(DisplayEventKind kind, uint32_t key, const ScreenRect& client) {
   if (Handler) Handler({kind, key, client});
 }
 
+// Bit 29 of a key message: Alt was held; bit 30: the key was already down
+// (a repeat).
+bool AltHeld(LPARAM lParam) { return (lParam & (1 << 29)) != 0; }
+bool Repeated(LPARAM lParam) { return (lParam & (1 << 30)) != 0; }
+
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_KEYDOWN) {
+  if (message == WM_KEYDOWN && wParam == VK_F12) {
+    if (!Repeated(lParam)) Send(DisplayEventKind::Screenshot, 0, {});
+  } else if (message == WM_KEYDOWN) {
     // A code beyond a byte is passed as one, so that it is ignored as such.
     Send(DisplayEventKind::KeyDown, wParam <= 0xFF ? static_cast<uint32_t>(wParam) : 0x100u, {});
   }
+  // Alt+Enter arrives as a system key; its character would only make the
+  // default handling beep, so that one is kept from it.
+  if (message == WM_SYSKEYDOWN && wParam == VK_RETURN && AltHeld(lParam)) {
+    if (!Repeated(lParam)) Send(DisplayEventKind::ToggleFullScreen, 0, {});
+    return 0;
+  }
+  if (message == WM_SYSCHAR && wParam == '\r') return 0;
   if (!FullScreen && (message == WM_MOVE || message == WM_SIZE)) {
     Send(message == WM_MOVE ? DisplayEventKind::Moved : DisplayEventKind::Resized, 0, ClientOf(window));
   }
@@ -99,8 +113,11 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
 
 bool Start(char*, int) { return true; }
 
+// MessageBoxA gives 0 when it cannot show the box: the question is then
+// asked in the window.
 int Ask(const char* text, const char* caption) {
-  return MessageBoxA(nullptr, text, caption, MB_YESNO);
+  const int answer = MessageBoxA(nullptr, text, caption, MB_YESNO);
+  return answer == 0 ? kAnswerUnasked : answer;
 }
 
 bool Prepare(char* why, int size) {
@@ -120,17 +137,27 @@ void ScreenSize(int32_t* width, int32_t* height) {
   *height = GetSystemMetrics(SM_CYSCREEN);
 }
 
+// A borderless window over the whole desktop; the display mode stays.
+constexpr DWORD kFullScreenStyle = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+// The overlapped window without its minimise box.
+constexpr DWORD kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX;
+
+// Where the window goes back to when full screen ends: the outer rectangle
+// it had, or, when the show started full screen, a 320x200 client area in
+// the middle of the screen.
+RECT WindowedPlace{};
+bool HaveWindowedPlace = false;
+
 bool Open(bool fullScreen, const ScreenRect& area, const char* title, const DisplaySettings&, char* why, int size) {
   FullScreen = fullScreen;
   RECT rect{area.left, area.top, area.right, area.bottom};
   DWORD style;
   if (fullScreen) {
-    // A borderless window over the whole desktop; the display mode stays.
-    style = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    style = kFullScreenStyle;
     ShowCursor(FALSE);
   } else {
-    // The overlapped window without its minimise box, shown below.
-    style = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX;
+    // Not visible until ShowWindow below.
+    style = kWindowedStyle;
     AdjustWindowRectEx(&rect, style, FALSE, WS_EX_APPWINDOW);
   }
   Window = CreateWindowExA(WS_EX_APPWINDOW, kClassName, title, style, rect.left, rect.top, rect.right - rect.left,
@@ -201,6 +228,20 @@ void TakeMessage(DisplayEventHandler handler) {
   }
 }
 
+// Black over everything the window shows, bars included: the same four
+// blits the set-up makes.
+void Blank() {
+  for (int i = 0; i < kBlankingBlits; ++i) {
+    ResetSurfaceDesc();
+    if (SUCCEEDED(Offscreen->Lock(nullptr, &SurfaceDesc, DDLOCK_WAIT, nullptr))) {
+      if (SurfaceDesc.lpSurface && SurfaceDesc.lPitch > 0)
+        std::memset(SurfaceDesc.lpSurface, 0, static_cast<size_t>(SurfaceDesc.lPitch) * kHeight);
+      Offscreen->Unlock(nullptr);
+    }
+    Primary->Blt(nullptr, Offscreen, nullptr, 0, nullptr);
+  }
+}
+
 void Present(const uint8_t* picture, const ScreenRect& dest) {
   if (!Offscreen || !Primary) return;
   ResetSurfaceDesc();
@@ -227,8 +268,37 @@ void Present(const uint8_t* picture, const ScreenRect& dest) {
 
 uint32_t Milliseconds() { return GetTickCount(); }
 
-// The window keeps the mode chosen at the start.
-void SetFullScreen(bool) {}
+// Alt+Enter: the same window takes the other of the two shapes the start
+// can give it, restyled and moved in place; DirectDraw stays as it is (the
+// clipper follows the window), and the window is blanked so that no bar
+// keeps what was there before.
+void SetFullScreen(bool fullScreen) {
+  if (!Window || fullScreen == FullScreen) return;
+  RECT rect;
+  DWORD style;
+  if (fullScreen) {
+    GetWindowRect(Window, &WindowedPlace);
+    HaveWindowedPlace = true;
+    style = kFullScreenStyle;
+    rect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  } else {
+    style = kWindowedStyle | WS_VISIBLE;
+    if (HaveWindowedPlace) {
+      rect = WindowedPlace;
+    } else {
+      const ScreenRect c = shell::CentredClientRect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+      rect = {c.left, c.top, c.right, c.bottom};
+      AdjustWindowRectEx(&rect, kWindowedStyle, FALSE, WS_EX_APPWINDOW);
+    }
+  }
+  // The flag first: the moves below report client areas only when windowed.
+  FullScreen = fullScreen;
+  SetWindowLongA(Window, GWL_STYLE, static_cast<LONG>(style));
+  SetWindowPos(Window, fullScreen ? HWND_TOP : HWND_NOTOPMOST, rect.left, rect.top, rect.right - rect.left,
+               rect.bottom - rect.top, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+  ShowCursor(fullScreen ? FALSE : TRUE);
+  if (Offscreen && Primary) Blank();
+}
 
 void Shutdown() {
   if (Offscreen) Offscreen->Release();
