@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cctype>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,8 +127,9 @@ TEST_F(ShowTest, ThirteenScenesInOrderEachStartingRightAfterTheLastOnesEnd) {
   EXPECT_GT(s[8].last, 40956u);
 
   // The scene times measured without playing agree with this run: 60 frames
-  // a second land up to 4 ticks past each end, so every scene starts no
-  // earlier than measured and lasts within 4 ticks of the measured length.
+  // a second land up to 4 ticks past each end, and a scene that ends a time
+  // after its own start carries the lateness on, so scene k starts no earlier
+  // than measured and at most 4 ticks later per end before it.
   const timeline::SceneTimes starts = timeline::SceneStartTicks();
   const auto measured = [&](int k) { return starts[k] - starts[2]; };  // as ShowTicks
   uint32_t observed[15] = {};
@@ -139,11 +139,12 @@ TEST_F(ShowTest, ThirteenScenesInOrderEachStartingRightAfterTheLastOnesEnd) {
   EXPECT_EQ(starts[2], 1281u);  // the opening ends as ShowTicks passes 1280
   for (int k = 2; k <= 14; ++k) {
     EXPECT_GE(observed[k], measured(k)) << "scene " << k;
-    if (k > 2) {
-      const int64_t drift = static_cast<int64_t>(observed[k] - observed[k - 1]) - (measured(k) - measured(k - 1));
-      EXPECT_LE(std::abs(drift), 4) << "scene " << k - 1 << " lasts " << observed[k] - observed[k - 1];
-    }
+    EXPECT_LE(observed[k] - measured(k), 4u * static_cast<uint32_t>(k - 1)) << "scene " << k;
   }
+  // Ends at a fixed ShowTicks take all lateness away: the chair follows the
+  // twirls' 40960, and the show ends after the closing's 67832, within 4.
+  EXPECT_LE(observed[9] - measured(9), 4u);
+  EXPECT_LE(observed[14] - measured(14), 4u);
 }
 
 TEST(SceneNamesTest, EachSceneHasOneNameThatLeadsBackToIt) {
