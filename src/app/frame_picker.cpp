@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "timeline/timeline.h"
+
 namespace app {
 namespace {
 
@@ -9,6 +11,13 @@ bool ParseNumber(const std::string& s, uint32_t* v) {
   const char* end = s.data() + s.size();
   auto [ptr, ec] = std::from_chars(s.data(), end, *v);
   return !s.empty() && ec == std::errc() && ptr == end;
+}
+
+// A scene by number (1 to 13) or by its short name.
+bool ParseScene(const std::string& s, uint32_t* scene) {
+  if (ParseNumber(s, scene)) return *scene >= 1 && *scene <= 13;
+  *scene = static_cast<uint32_t>(timeline::SceneNamed(s));
+  return *scene != 0;
 }
 
 }  // namespace
@@ -24,10 +33,10 @@ bool ParseFrameRequests(const std::string& text, std::vector<FrameRequest>* out,
     uint32_t scene = 0;
     const bool ok = colon == std::string::npos
                         ? ParseNumber(item, &r.ticks)
-                        : ParseNumber(item.substr(0, colon), &scene) && scene >= 1 && scene <= 13 &&
-                              ParseNumber(item.substr(colon + 1), &r.ticks);
+                        : ParseScene(item.substr(0, colon), &scene) && ParseNumber(item.substr(colon + 1), &r.ticks);
     if (!ok) {
-      *error = "--at takes ticks T or SCENE:T (scene 1 to 13), separated by commas; \"" + item + "\" is neither";
+      *error = "--at takes ticks T or SCENE:T (scene 1 to 13 or its name), separated by commas; \"" + item +
+               "\" is neither";
       return false;
     }
     r.scene = static_cast<int>(scene);

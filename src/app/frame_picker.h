@@ -16,7 +16,8 @@ struct FrameRequest {
   bool done = false;
 };
 
-// "T1,T2,..." with each entry T or SCENE:T. False with a reason when malformed.
+// "T1,T2,..." with each entry T or SCENE:T, the scene by number or name.
+// False with a reason when malformed.
 bool ParseFrameRequests(const std::string& text, std::vector<FrameRequest>* out, std::string* error);
 
 struct FrameMoment {

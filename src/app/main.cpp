@@ -28,10 +28,12 @@ int main(int argc, char** argv) {
     case app::Mode::Version:
       std::printf("hollowmoor %s\n", HOLLOWMOOR_VERSION);
       return 0;
+    case app::Mode::ListScenes:
+      return app::ListScenes(stdout);
     case app::Mode::CheckData:
       return app::CheckData(options.dataDir, stdout);
     case app::Mode::RenderMusic:
-      return app::RenderMusic(options.musicIn, options.wavOut, options.seconds);
+      return app::RenderMusic(options.musicIn, options.wavOut, options.secondsGiven ? options.seconds : 0);
     default:
       break;
   }

@@ -8,8 +8,11 @@
 #include "shell/bytes.h"
 
 #ifdef _WIN32
+#include <io.h>
 #define popen _popen
 #define pclose _pclose
+#else
+#include <unistd.h>
 #endif
 
 namespace app {
@@ -117,13 +120,25 @@ bool HaveFfmpeg() {
 #endif
 }
 
-void Progress::Start(double totalMs) {
+bool StderrIsTerminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stderr)) != 0;
+#else
+  return isatty(fileno(stderr)) != 0;
+#endif
+}
+
+void Progress::Start(double totalMs, const char* label) {
   totalMs_ = totalMs > 1 ? totalMs : 1;
   started_ = Now();
   lastDrawn_ = -1;
+  label_ = label;
+  enabled_ = StderrIsTerminal();
+  drawn_ = false;
 }
 
 void Progress::Update(double doneMs, int scene, uint64_t frames) {
+  if (!enabled_) return;
   const double now = Now();
   if (lastDrawn_ >= 0 && now - lastDrawn_ < 0.25) return;
   lastDrawn_ = now;
@@ -137,13 +152,18 @@ void Progress::Update(double doneMs, int scene, uint64_t frames) {
   const int filled = static_cast<int>(part * kWidth);
   for (int i = 0; i < kWidth; ++i) bar[i] = i < filled ? '#' : '.';
   bar[kWidth] = 0;
-  std::fprintf(stderr, "\r[%s] %5.1f%%  scene %2d  %6.1f fps  %4.0f s left ", bar, part * 100, scene, fps, left);
+  char sceneText[24] = "", fpsText[32] = "";
+  if (scene > 0) std::snprintf(sceneText, sizeof sceneText, "  scene %2d", scene);
+  if (frames > 0) std::snprintf(fpsText, sizeof fpsText, "  %6.1f fps", fps);
+  std::fprintf(stderr, "\r%s[%s] %5.1f%%%s%s  %4.0f s left ", label_, bar, part * 100, sceneText, fpsText, left);
   std::fflush(stderr);
+  drawn_ = true;
 }
 
 void Progress::Finish() {
   lastDrawn_ = -1;
-  std::fputc('\n', stderr);
+  if (drawn_) std::fputc('\n', stderr);
+  drawn_ = false;
 }
 
 }  // namespace app

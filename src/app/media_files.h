@@ -47,11 +47,13 @@ bool RunCommand(const std::string& command);
 // Whether the ffmpeg command can be run at all.
 bool HaveFfmpeg();
 
-// One line on stderr redrawn in place: percentage, scene, frames per second
-// of rendering and the time left.
+// One line on stderr redrawn in place: what runs, percentage, scene, frames
+// per second of rendering and the time left. Only drawn when stderr is a
+// terminal: in a log the redrawn line would be noise.
 class Progress {
  public:
-  void Start(double totalMs);
+  void Start(double totalMs, const char* label = "");
+  // scene 0 and frames 0 leave those parts out.
   void Update(double doneMs, int scene, uint64_t frames);
   void Finish();
 
@@ -59,6 +61,12 @@ class Progress {
   double totalMs_ = 0;
   double started_ = 0;
   double lastDrawn_ = -1;
+  const char* label_ = "";
+  bool enabled_ = false;
+  bool drawn_ = false;
 };
+
+// Whether stderr goes to a terminal.
+bool StderrIsTerminal();
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/display.h"
+#include "timeline/timeline.h"
 
 namespace app {
 namespace {
@@ -15,6 +16,24 @@ bool ParseCount(const std::string& text, uint32_t low, uint32_t high, uint32_t* 
   *out = v;
   return true;
 }
+
+// A scene by number or by its short name (see --list-scenes).
+bool ParseScene(const std::string& text, uint32_t low, uint32_t high, uint32_t* out) {
+  if (ParseCount(text, low, high, out)) return true;
+  const int named = timeline::SceneNamed(text);
+  if (named == 0 || static_cast<uint32_t>(named) < low || static_cast<uint32_t>(named) > high) return false;
+  *out = static_cast<uint32_t>(named);
+  return true;
+}
+
+struct FillName {
+  const char* name;
+  shell::ScreenFill fill;
+};
+constexpr FillName kFills[] = {{"16:10", shell::ScreenFill::Shape},
+                               {"4:3", shell::ScreenFill::FourByThree},
+                               {"whole", shell::ScreenFill::Whole},
+                               {"stretch", shell::ScreenFill::Stretch}};
 
 }  // namespace
 
@@ -75,22 +94,36 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
                            : a == "--at"     ? &o->atList
                                              : &o->jsonOut;
       *field = *v;
-    } else if (a == "--scale" || a == "--every" || a == "--until-scene" || a == "--start") {
+    } else if (a == "--scale" || a == "--every") {
       const std::string* v = value("a number");
       if (!v) return false;
-      struct Range {
-        uint32_t* field;
-        uint32_t low, high;
-        const char* what;
-      };
-      const Range r = a == "--scale"   ? Range{&o->scale, 1, 12, "--scale takes a factor from 1 to 12"}
-                      : a == "--every" ? Range{&o->everyMs, 1, 24 * 3600 * 1000, "--every takes milliseconds, at least 1"}
-                      : a == "--start" ? Range{&o->startScene, 1, 13, "--start takes a scene from 1 to 13"}
-                                       : Range{&o->untilScene, 2, 13, "--until-scene takes a scene from 2 to 13"};
-      if (!ParseCount(*v, r.low, r.high, r.field)) {
-        *error = r.what;
+      const bool scale = a == "--scale";
+      if (!ParseCount(*v, 1, scale ? 12 : 24 * 3600 * 1000, scale ? &o->scale : &o->everyMs)) {
+        *error = scale ? "--scale takes a factor from 1 to 12" : "--every takes milliseconds, at least 1";
         return false;
       }
+    } else if (a == "--start" || a == "--until-scene") {
+      const std::string* v = value("a scene");
+      if (!v) return false;
+      const bool start = a == "--start";
+      if (!ParseScene(*v, start ? 1 : 2, 13, start ? &o->startScene : &o->untilScene)) {
+        *error = start ? "--start takes a scene from 1 to 13, by number or name (see --list-scenes)"
+                       : "--until-scene takes a scene from 2 to 13, by number or name (see --list-scenes)";
+        return false;
+      }
+    } else if (a == "--fill") {
+      const std::string* v = value("16:10, 4:3, whole or stretch");
+      if (!v) return false;
+      const FillName* found = nullptr;
+      for (const FillName& f : kFills)
+        if (*v == f.name) found = &f;
+      if (!found) {
+        *error = "--fill takes 16:10, 4:3, whole or stretch";
+        return false;
+      }
+      o->fill = found->fill;
+    } else if (a == "--list-scenes") {
+      o->mode = Mode::ListScenes;
     } else if (a == "--bench") {
       o->mode = Mode::Bench;
     } else if (a == "--nosound") {
@@ -124,6 +157,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
   return true;
 }
 
+uint32_t CaptureScale(const Options& o) { return o.scale != 0 ? o.scale : 3; }
+uint32_t WindowScale(const Options& o) { return o.scale != 0 ? o.scale : 1; }
+
 bool WantsVirtualRun(const Options& o) {
   return o.mode == Mode::Headless || !o.captureOut.empty() || !o.framesDir.empty() || !o.showWav.empty();
 }
@@ -133,34 +169,49 @@ const char* UsageText() {
          "With no options the show asks \"fullscreen?\" and plays from the data files\n"
          "hollowmr.dat and hollowmr.s3m in the current folder.\n"
          "\n"
-         "  --windowed             skip the question, play in a 320x200 window\n"
+         "  --windowed             skip the question, play in a window (320x200)\n"
          "  --fullscreen           skip the question, play full screen\n"
+         "  --scale N              a window of N times 320x200 (1 to 12)\n"
+         "  --fill 16:10|4:3|whole|stretch\n"
+         "                         how the picture fills a full screen: its own 16:10\n"
+         "                         shape with bars (the default), the 4:3 shape of the\n"
+         "                         monitors it was made for, the largest whole multiple\n"
+         "                         of 320x200, or the whole screen; pixels stay crisp\n"
          "  --no-vsync             present frames as fast as they are drawn\n"
          "  --data DIR             read the data files from DIR\n"
          "  --headless [--fps N]   play the whole show without a window or sound device\n"
          "                         on a virtual clock of N frames per second (default 60)\n"
          "                         and print each scene's ticks and frame count\n"
+         "  --list-scenes          each scene's number, name, start and length; a name\n"
+         "                         serves wherever a scene number does\n"
          "  --capture OUT.mp4 [--fps N] [--scale S]\n"
          "                         record the show with its music into a video (H.264 and\n"
          "                         AAC through the ffmpeg command), upscaled S times (3)\n"
          "  --frames DIR --at T1,T2,...   PNG frames at these ShowTicks (5 ms ticks from the\n"
          "                         forest walk on); SCENE:T means SceneTicks T in that scene\n"
+         "                         (head:2000); a frame that cannot be had fails the run\n"
          "  --frames DIR --every MS        a PNG frame every MS ms of show time\n"
          "  --wav OUT.wav          write the music as heard in the show\n"
          "  --seconds N            stop a capture, frames or WAV run after N seconds\n"
-         "  --until-scene K        stop when scene K (2 to 13) begins\n"
-         "  --start K              start at scene K (1 to 13), everything positioned as\n"
-         "                         the show leaves it there\n"
-         "  --nosound              open no audio device (runs on the virtual clock: silence)\n"
+         "  --until-scene K        stop when scene K (2 to 13, or its name) begins\n"
+         "  --start K              start at scene K (1 to 13, or its name: --start tunnel),\n"
+         "                         everything positioned as the show leaves it there\n"
+         "  --nosound              play without sound: no audio device is opened (the\n"
+         "                         window keeps the real clock; recordings get silence)\n"
          "  --bench [--json FILE]  every scene as fast as it goes: frame rates per scene\n"
          "  --check-data [DIR]     check the data files and exit\n"
          "  --render-music IN.s3m OUT.wav [--seconds N]\n"
-         "                         render a module to a 44100 Hz WAV (default 300 s)\n"
+         "                         render a module to a 44100 Hz WAV: to the song's end\n"
+         "                         (its order list ends or goes back to an order already\n"
+         "                         played) and one second more, or N seconds\n"
          "  --help, --version\n"
          "\n"
-         "keys: Escape quits, Alt+Enter switches window and full screen,\n"
-         "h during the opening switches the captions to Hungarian,\n"
-         "F12 saves a screenshot (hollowmoor-NNN.png) in the current folder.\n";
+         "Long runs (--capture, --frames, --wav, --headless, --render-music and the jump\n"
+         "of --start) draw a progress line on stderr when it is a terminal.\n"
+         "\n"
+         "keys: Escape quits (also during the jump of --start), Alt+Enter switches\n"
+         "window and full screen, h during the opening switches the captions to\n"
+         "Hungarian, F12 saves a screenshot (hollowmoor-NNN.png) in the current folder.\n";
 }
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/display.h"
+
 namespace app {
 
 enum class Mode : uint8_t {
@@ -14,6 +16,7 @@ enum class Mode : uint8_t {
   CheckData,    // validate the data files and exit
   RenderMusic,  // render an S3M file to WAV and exit
   Bench,        // every scene as fast as it goes, frame rates per scene
+  ListScenes,   // the scenes' numbers, names, starts and lengths
   Help,
   Version,
 };
@@ -30,7 +33,7 @@ struct Options {
   bool secondsGiven = false;
   // Runs on the virtual clock (any of these makes the run headless).
   std::string captureOut;   // --capture OUT.mp4
-  uint32_t scale = 3;       // --scale: nearest-neighbour upscale of the capture
+  uint32_t scale = 0;       // --scale: nearest-neighbour upscale; 0 = the use's own (see below)
   std::string framesDir;    // --frames DIR
   std::string atList;       // --at T1,T2,... or SCENE:T entries
   uint32_t everyMs = 0;     // --every MS
@@ -39,7 +42,13 @@ struct Options {
   std::string jsonOut;      // --bench --json FILE
   uint32_t startScene = 1;  // --start SCENE
   bool sound = true;        // --nosound clears it
+  shell::ScreenFill fill = shell::ScreenFill::Shape;  // --fill: full screen
 };
+
+// --scale as each use takes it: a capture is 3 times 320x200 unless told,
+// the window as the show has it (once).
+uint32_t CaptureScale(const Options& options);
+uint32_t WindowScale(const Options& options);
 
 // True when the options ask for a run on the virtual clock.
 bool WantsVirtualRun(const Options& options);

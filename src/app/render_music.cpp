@@ -1,5 +1,6 @@
 #include "app/render_music.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -10,8 +11,44 @@ namespace app {
 namespace {
 
 constexpr uint32_t kRate = music::kDefaultRate;
+// A 16-bit stereo WAV holds at most 2^32 - 45 data bytes: about 6.7 hours.
+constexpr uint64_t kMaxFrames = 0x3FFFFFF0u;
+// Without an end to find, the length used before songs were measured.
+constexpr uint32_t kFallbackSeconds = 300;
+
+std::string Minutes(uint64_t frames) {
+  char text[32];
+  const double s = static_cast<double>(frames) / kRate;
+  std::snprintf(text, sizeof text, "%u:%04.1f", static_cast<unsigned>(s / 60), s - 60 * static_cast<unsigned>(s / 60));
+  return text;
+}
+
+bool Start(const std::vector<uint8_t>& module) {
+  return music::MusicInitOffline(module.data(), static_cast<uint32_t>(module.size()), 1, kRate);
+}
 
 }  // namespace
+
+uint64_t RenderLength(const std::vector<uint8_t>& module, uint32_t seconds, std::string* said) {
+  if (seconds != 0) {
+    const uint64_t frames = std::min<uint64_t>(static_cast<uint64_t>(seconds) * kRate, kMaxFrames);
+    *said = "writing " + Minutes(frames) + " as asked";
+    return frames;
+  }
+  uint64_t songFrames = 0;
+  const bool ends = Start(module) && music::MusicFindEnd(kMaxFrames, &songFrames);
+  music::MusicStop();
+  if (!ends) {
+    *said = "the song never comes back to an order it played; writing " + Minutes(kFallbackSeconds * kRate) +
+            " (--seconds sets the length)";
+    return static_cast<uint64_t>(kFallbackSeconds) * kRate;
+  }
+  // One second more: the last notes ring on after the song's end.
+  const uint64_t frames = std::min<uint64_t>(songFrames + kRate, kMaxFrames);
+  *said = "the song plays " + Minutes(songFrames) + " until its order list ends or goes back; writing " +
+          Minutes(frames) + " with the tail";
+  return frames;
+}
 
 int RenderMusic(const std::string& moduleFile, const std::string& wavFile, uint32_t seconds) {
   std::vector<uint8_t> module;
@@ -19,31 +56,35 @@ int RenderMusic(const std::string& moduleFile, const std::string& wavFile, uint3
     std::fprintf(stderr, "hollowmoor: cannot read %s\n", moduleFile.c_str());
     return 1;
   }
-  if (!music::MusicInitOffline(module.data(), static_cast<uint32_t>(module.size()), 1, kRate)) {
+  if (!Start(module)) {
     std::fprintf(stderr, "hollowmoor: %s is not an S3M module this player can load\n", moduleFile.c_str());
     return 1;
   }
+  music::MusicStop();
+  std::string said;
+  const uint64_t frames = RenderLength(module, seconds, &said);
+  std::fprintf(stderr, "hollowmoor: %s: %s\n", moduleFile.c_str(), said.c_str());
+  if (!Start(module)) return 1;
   WavWriter out;
   if (!out.Open(wavFile, kRate)) {
     music::MusicStop();
     std::fprintf(stderr, "hollowmoor: cannot write %s\n", wavFile.c_str());
     return 1;
   }
-  // A 16-bit stereo WAV holds at most 2^32 - 45 data bytes: about 6.7 hours.
-  const uint64_t wanted = static_cast<uint64_t>(seconds) * kRate;
-  const uint32_t frames = static_cast<uint32_t>(wanted < 0x3FFFFFF0u ? wanted : 0x3FFFFFF0u);
 
   // One second at a time.
   std::vector<int16_t> samples(2 * kRate);
   bool ok = true;
-  for (uint32_t done = 0; ok && done < frames;) {
-    const uint32_t n = frames - done < kRate ? frames - done : kRate;
+  Progress progress;
+  progress.Start(frames * 1000.0 / kRate, "rendering ");
+  for (uint64_t done = 0; ok && done < frames;) {
+    const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(frames - done, kRate));
     music::MusicRender(samples.data(), n);
     ok = out.Write(samples.data(), n);
     done += n;
-    std::fprintf(stderr, "\rrendering %s: %u / %u s", moduleFile.c_str(), done / kRate, frames / kRate);
+    progress.Update(done * 1000.0 / kRate, 0, 0);
   }
-  std::fputc('\n', stderr);
+  progress.Finish();
   ok = out.Close() && ok;
   music::MusicStop();
   if (!ok) {

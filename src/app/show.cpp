@@ -8,6 +8,7 @@
 #include "app/bench.h"
 #include "app/check_data.h"
 #include "app/frame_picker.h"
+#include "app/jump_picture.h"
 #include "app/media_files.h"
 #include "app/png_file.h"
 #include "app/screenshot.h"
@@ -18,6 +19,7 @@
 #include "music/output.h"
 #include "platform/audio.h"
 #include "platform/display.h"
+#include "shell/buffers.h"
 #include "shell/clock.h"
 #include "shell/display.h"
 #include "shell/tables.h"
@@ -26,12 +28,18 @@
 namespace app {
 namespace {
 
-// Where each scene begins on a run with no lost ticks, counted in ticks from
-// the first frame of the opening (whose 1280 ticks come before ShowTicks
-// restarts); index 14 is the end of the show. For progress and --start only.
-constexpr uint32_t kOpeningTicks = 1281;
-constexpr std::array<uint32_t, 15> kSceneStartTicks = {0,     0,     1281,  5890,  9691,  16604, 28105, 37106,
-                                                       37618, 42242, 47043, 52164, 59165, 67166, 69114};
+// Show time of a frame in ms from the first frame of the show, on a run that
+// loses no tick: ShowTicks counts from the show's start in the opening and
+// from the forest walk's start after it.
+double ShowMs(const timeline::SceneTimes& starts, int scene, uint32_t showTicks) {
+  return 5.0 * (scene <= 1 ? showTicks : starts[2] + static_cast<double>(showTicks));
+}
+
+// "4 tunnel"
+std::string SceneLabel(int scene) {
+  const char* name = timeline::SceneName(scene);
+  return std::to_string(scene) + (name ? std::string(" ") + name : "");
+}
 
 struct SceneReport {
   uint32_t first = 0, last = 0, frames = 0;
@@ -41,6 +49,7 @@ struct SceneReport {
 struct Jobs {
   const Options* options;
   std::array<SceneReport, timeline::kSceneCount + 1> scenes{};
+  timeline::SceneTimes starts{};
   FramePicker picker;
   bool picking = false;
   bool capturing = false;
@@ -54,6 +63,10 @@ struct Jobs {
   double totalMs = 0;
   double startMs = 0;
   Progress progress;
+  bool jumping = false;  // the progress line shows the jump of --start
+  uint64_t unseenFrames = 0;
+  std::string jumpLabel;
+  std::string videoTemp, wavTemp;
   int scene = 0;
 };
 
@@ -87,9 +100,8 @@ void OnFrame(const ShownFrame& f, void* user) {
       j.failed = true;
       StopVirtualRun();
     }
-    const double at = f.scene == 1 ? f.showTicks : kOpeningTicks + f.showTicks;
-    j.progress.Update((at - j.startMs / 5) * 5, f.scene, f.index + 1);
   }
+  j.progress.Update(ShowMs(j.starts, f.scene, f.showTicks) - j.startMs, f.scene, f.index + 1);
 }
 
 // Only frames that were kept have their sound written: a frame past the end
@@ -104,7 +116,52 @@ void OnAudio(const int16_t* samples, uint32_t frames, void* user) {
 void OnScene(int scene, void* user) {
   Jobs& j = *static_cast<Jobs*>(user);
   j.scene = scene;
+  if (j.jumping) {
+    // The first scene shown: the jump is over and the run's own line begins.
+    j.jumping = false;
+    j.progress.Finish();
+    j.progress.Start(j.totalMs);
+  }
   if (j.stopScene != 0 && static_cast<uint32_t>(scene) >= j.stopScene) StopVirtualRun();
+}
+
+void OnUnseen(int scene, void* user) {
+  Jobs& j = *static_cast<Jobs*>(user);
+  j.progress.Update(ShowMs(j.starts, scene, shell::DemoClock.ShowTicks), scene, ++j.unseenFrames);
+}
+
+// The data is loaded: now the files are made.
+bool OnReady(void* user) {
+  Jobs& j = *static_cast<Jobs*>(user);
+  const Options& o = *j.options;
+  if (j.picking) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.framesDir, ec);
+    if (ec) {
+      std::fprintf(stderr, "hollowmoor: cannot make the folder %s: %s\n", o.framesDir.c_str(), ec.message().c_str());
+      return false;
+    }
+  }
+  if (!o.showWav.empty()) {
+    if (!j.wav.Open(o.showWav, kAudioRate)) {
+      std::fprintf(stderr, "hollowmoor: cannot write %s\n", o.showWav.c_str());
+      return false;
+    }
+    j.wavOpen = true;
+  }
+  if (!o.captureOut.empty()) {
+    if (!j.captureWav.Open(j.wavTemp, kAudioRate) ||
+        !j.video.Open(VideoEncodeCommand(j.videoTemp, o.fps, CaptureScale(o)))) {
+      std::fprintf(stderr, "hollowmoor: cannot start the capture into %s\n", o.captureOut.c_str());
+      return false;
+    }
+    j.capturing = true;
+  }
+  if (j.jumping)
+    j.progress.Start(j.startMs, j.jumpLabel.c_str());
+  else
+    j.progress.Start(j.totalMs);
+  return true;
 }
 
 void PrintReport(const Jobs& jobs, std::FILE* out) {
@@ -118,6 +175,7 @@ void PrintReport(const Jobs& jobs, std::FILE* out) {
 int RunOnVirtualClock(const Options& o) {
   Jobs jobs;
   jobs.options = &o;
+  jobs.starts = timeline::SceneStartTicks();
   if (!o.framesDir.empty()) {
     std::vector<FrameRequest> requests;
     std::string error;
@@ -125,39 +183,24 @@ int RunOnVirtualClock(const Options& o) {
       std::fprintf(stderr, "hollowmoor: %s\n", error.c_str());
       return 2;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(o.framesDir, ec);
     jobs.picker.SetRequests(std::move(requests));
     jobs.picker.SetEvery(o.everyMs);
     jobs.picking = true;
   }
-  if (!o.showWav.empty()) {
-    if (!jobs.wav.Open(o.showWav, kAudioRate)) {
-      std::fprintf(stderr, "hollowmoor: cannot write %s\n", o.showWav.c_str());
-      return 1;
-    }
-    jobs.wavOpen = true;
-  }
-  const std::string videoTemp = o.captureOut + ".video.mkv";
-  const std::string wavTemp = o.captureOut + ".audio.wav";
-  if (!o.captureOut.empty()) {
-    if (!HaveFfmpeg()) {
-      std::fprintf(stderr, "hollowmoor: --capture needs the ffmpeg command (apt-get install ffmpeg)\n");
-      return 1;
-    }
-    if (!jobs.captureWav.Open(wavTemp, kAudioRate) || !jobs.video.Open(VideoEncodeCommand(videoTemp, o.fps, o.scale))) {
-      std::fprintf(stderr, "hollowmoor: cannot start the capture into %s\n", o.captureOut.c_str());
-      return 1;
-    }
-    jobs.capturing = true;
+  jobs.videoTemp = o.captureOut + ".video.mkv";
+  jobs.wavTemp = o.captureOut + ".audio.wav";
+  if (!o.captureOut.empty() && !HaveFfmpeg()) {
+    std::fprintf(stderr, "hollowmoor: --capture needs the ffmpeg command (apt-get install ffmpeg)\n");
+    return 1;
   }
   jobs.stopScene = o.untilScene;
   if (o.secondsGiven && o.mode == Mode::Headless) jobs.stopMs = o.seconds * 1000.0;
-  jobs.startMs = kSceneStartTicks[o.startScene] * 5.0;
-  const uint32_t endScene = o.untilScene != 0 ? o.untilScene : 14;
-  jobs.totalMs = (kSceneStartTicks[endScene] - kSceneStartTicks[o.startScene]) * 5.0;
+  jobs.startMs = jobs.starts[o.startScene] * 5.0;
+  const uint32_t endScene = o.untilScene != 0 ? o.untilScene : timeline::kSceneCount + 1;
+  jobs.totalMs = (jobs.starts[endScene] - jobs.starts[o.startScene]) * 5.0;
   if (jobs.stopMs > 0 && jobs.stopMs < jobs.totalMs) jobs.totalMs = jobs.stopMs;
-  if (jobs.capturing) jobs.progress.Start(jobs.totalMs);
+  jobs.jumping = o.startScene > 1;
+  jobs.jumpLabel = "jump to " + SceneLabel(static_cast<int>(o.startScene)) + " ";
 
   VirtualRun run;
   run.dataDir = o.dataDir;
@@ -165,13 +208,15 @@ int RunOnVirtualClock(const Options& o) {
   run.stepDenominator = o.fps;
   run.startScene = static_cast<int>(o.startScene);
   run.sound = o.sound;
-  run.wantAudio = jobs.capturing || jobs.wavOpen;
+  run.wantAudio = !o.captureOut.empty() || !o.showWav.empty();
   run.frame = OnFrame;
   run.audio = OnAudio;
   run.sceneStarted = OnScene;
+  run.ready = OnReady;
+  run.unseen = OnUnseen;
   run.user = &jobs;
   const VirtualResult result = RunVirtual(run);
-  if (jobs.capturing) jobs.progress.Finish();
+  jobs.progress.Finish();
 
   bool ok = result.status == 0 && !jobs.failed;
   if (jobs.wavOpen && !jobs.wav.Close()) {
@@ -182,25 +227,31 @@ int RunOnVirtualClock(const Options& o) {
     const bool videoOk = jobs.video.Close();
     const bool wavOk = jobs.captureWav.Close();
     if (ok && videoOk && wavOk) {
-      ok = RunCommand(MuxCommand(videoTemp, wavTemp, o.captureOut));
+      ok = RunCommand(MuxCommand(jobs.videoTemp, jobs.wavTemp, o.captureOut));
       if (!ok) std::fprintf(stderr, "hollowmoor: ffmpeg could not write %s\n", o.captureOut.c_str());
     } else {
       std::fprintf(stderr, "hollowmoor: the capture failed\n");
       ok = false;
     }
     std::error_code ec;
-    std::filesystem::remove(videoTemp, ec);
-    std::filesystem::remove(wavTemp, ec);
+    std::filesystem::remove(jobs.videoTemp, ec);
+    std::filesystem::remove(jobs.wavTemp, ec);
     if (ok)
       std::fprintf(stderr, "hollowmoor: wrote %s: %llu frames at %u fps, %llu audio frames at %u Hz\n",
                    o.captureOut.c_str(), static_cast<unsigned long long>(result.framesShown), o.fps,
                    static_cast<unsigned long long>(jobs.captureWav.Frames()), kAudioRate);
   }
-  if (jobs.picking)
-    for (const FrameRequest& r : jobs.picker.Missed())
-      std::fprintf(stderr, "hollowmoor: no frame for --at %s%u (past the end of the run)\n",
-                   r.scene ? (std::to_string(r.scene) + ":").c_str() : "", r.ticks);
   if (result.status != 0) return result.status;
+  // A frame asked for and not written fails the run: a script that goes on
+  // to use it must know.
+  if (jobs.picking)
+    for (const FrameRequest& r : jobs.picker.Missed()) {
+      const std::string at = r.scene ? std::to_string(r.scene) + ":" + std::to_string(r.ticks) : std::to_string(r.ticks);
+      const std::string scene = r.scene ? " (" + SceneLabel(r.scene) + ")" : "";
+      std::fprintf(stderr, "hollowmoor: no frame for --at %s%s: the %s ended before it\n", at.c_str(), scene.c_str(),
+                   r.scene ? "scene or the run" : "run");
+      ok = false;
+    }
   if (o.mode == Mode::Headless && o.captureOut.empty() && o.framesDir.empty() && o.showWav.empty())
     PrintReport(jobs, stdout);
   return ok ? 0 : 1;
@@ -208,34 +259,75 @@ int RunOnVirtualClock(const Options& o) {
 
 // --start in a window: the scenes before it are drawn unseen in steps of a
 // sixtieth of a second, the song moved on alongside, and the clock and the
-// sound start for real at the first scene shown.
+// sound start for real at the first scene shown. The window goes on taking
+// its messages (one per step, so Escape ends the jump) and shows how far the
+// jump has come.
 struct JumpState {
   int firstScene = 1;
+  int scene = 0;
   uint64_t steps = 0;
   uint64_t audioDone = 0;
   bool jumping = false;
+  timeline::SceneTimes starts{};
+  uint32_t shownAt = 0;  // display milliseconds of the last progress picture
+  Progress progress;
+  std::string label;
 };
+
+// Often enough to look alive, seldom enough that waiting for the screen does
+// not slow the jump.
+constexpr uint32_t kJumpPictureMs = 100;
+uint8_t JumpPicture[shell::kFrameBytes];
 
 void JumpFrame(void* user) {
   JumpState& j = *static_cast<JumpState*>(user);
+  shell::TakeWindowMessage();
   ++j.steps;
   const uint64_t msBefore = (j.steps - 1) * 1000 / 60, msNow = j.steps * 1000 / 60;
   shell::SkipFrame(static_cast<uint32_t>(msNow - msBefore));
   const uint64_t due = j.steps * 1000 / 60 * kAudioRate / 1000;
   music::MusicSkip(due - j.audioDone);
   j.audioDone = due;
+  const double doneMs = ShowMs(j.starts, j.scene, shell::DemoClock.ShowTicks);
+  j.progress.Update(doneMs, j.scene, j.steps);
+  const uint32_t now = shell::DisplayMilliseconds();
+  if (now - j.shownAt >= kJumpPictureMs) {
+    j.shownAt = now;
+    DrawJumpPicture(JumpPicture, j.firstScene, j.scene, doneMs / (5.0 * j.starts[j.firstScene]));
+    shell::PresentAside(JumpPicture);
+  }
 }
 
 void JumpSceneStarted(int scene, void* user) {
   JumpState& j = *static_cast<JumpState*>(user);
+  j.scene = scene;
   if (!j.jumping || scene < j.firstScene) return;
   j.jumping = false;
+  j.progress.Finish();
   shell::RestartClock();
   if (music::MusicOffline() && !music::MusicAttachDevice())
     std::fprintf(stderr, "hollowmoor: no sound device; the show goes on silent\n");
 }
 
 }  // namespace
+
+int ListScenes(std::FILE* out) {
+  const timeline::SceneTimes starts = timeline::SceneStartTicks();
+  const auto clock = [](uint32_t ticks) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%u:%04.1f", ticks / 12000, (ticks % 12000) / 200.0);
+    return std::string(text);
+  };
+  std::fprintf(out, "scene  name      starts   length  ShowTicks\n");
+  for (int k = 1; k <= timeline::kSceneCount; ++k) {
+    const std::string ticks = k == 1 ? "-" : std::to_string(starts[k] - starts[2]);
+    std::fprintf(out, "%5d  %-8s %7s %6.1f s  %9s\n", k, timeline::SceneName(k), clock(starts[k]).c_str(),
+                 (starts[k + 1] - starts[k]) / 200.0, ticks.c_str());
+  }
+  std::fprintf(out, "the show ends at %s; the times are those of a run that loses no 5 ms tick\n",
+               clock(starts[timeline::kSceneCount + 1]).c_str());
+  return 0;
+}
 
 int RunShow(const Options& options) {
   if (options.mode == Mode::Bench) return RunBench(options);
@@ -252,6 +344,8 @@ int RunInWindow(const Options& options, const platform::DisplayBackend& screen, 
                                       : music::MusicRoute::Device);
   shell::DisplayOptions display;
   display.answer = options.answer;
+  display.windowScale = static_cast<int32_t>(WindowScale(options));
+  display.fill = options.fill;
   display.settings.vsync = options.vsync;
   display.drawQuestion = DrawStartQuestion;
   char why[256] = "";
@@ -271,15 +365,20 @@ int RunInWindow(const Options& options, const platform::DisplayBackend& screen, 
   JumpState jumpState;
   timeline::TimelineHooks hooks;
   if (jump) {
-    std::fprintf(stderr, "hollowmoor: jumping to scene %u\n", options.startScene);
+    std::fprintf(stderr, "hollowmoor: jumping to scene %s\n", SceneLabel(static_cast<int>(options.startScene)).c_str());
     jumpState.firstScene = static_cast<int>(options.startScene);
     jumpState.jumping = true;
+    jumpState.starts = timeline::SceneStartTicks();
+    jumpState.shownAt = shell::DisplayMilliseconds();
+    jumpState.label = "jump to " + SceneLabel(jumpState.firstScene) + " ";
+    jumpState.progress.Start(jumpState.starts[jumpState.firstScene] * 5.0, jumpState.label.c_str());
     hooks.firstScene = jumpState.firstScene;
     hooks.skipFrame = JumpFrame;
     hooks.sceneStarted = JumpSceneStarted;
     hooks.user = &jumpState;
   }
   timeline::PlayScenes(hooks);
+  jumpState.progress.Finish();
   timeline::EndSequence();
   shell::SetScreenshotHandler(nullptr);
   music::SetMusicRoute(music::MusicRoute::Device);

@@ -13,6 +13,9 @@ namespace app {
 // program's exit status.
 int RunShow(const Options& options);
 
+// --list-scenes: number, name, start and length of each scene.
+int ListScenes(std::FILE* out);
+
 // The show in a window (the native display and sound device in the
 // program; the null ones in tests).
 int RunInWindow(const Options& options, const platform::DisplayBackend& screen, const platform::AudioBackend& sound);

@@ -43,6 +43,7 @@ void OnPresent(const uint8_t* picture, void* user) {
   s.audioDone += due;
   if (!s.shown) {
     music::MusicSkip(due);
+    if (run.unseen) run.unseen(s.scene, run.user);
     return;
   }
   if (run.frame) {
@@ -109,6 +110,9 @@ VirtualResult RunVirtual(const VirtualRun& run) {
     if (pack.status != assets::PackStatus::Loaded) {
       result.status = assets::ShowLoadFailure(pack, FolderShown(run.dataDir).c_str(), stderr, false);
       shell::ShutDownDisplay();
+    } else if (run.ready && !run.ready(run.user)) {
+      result.status = 1;
+      timeline::EndSequence();
     } else {
       timeline::TimelineHooks hooks;
       hooks.sceneStarted = OnSceneStarted;

@@ -29,6 +29,12 @@ struct VirtualRun {
   // ends with the pictures to the sample.
   void (*audio)(const int16_t* samples, uint32_t frames, void* user) = nullptr;
   void (*sceneStarted)(int scene, void* user) = nullptr;
+  // Once the data is loaded, before the first scene: where the caller makes
+  // its files, so that a run that cannot start leaves nothing behind. False
+  // ends the run with status 1.
+  bool (*ready)(void* user) = nullptr;
+  // Each frame played unseen before startScene (for the jump's progress).
+  void (*unseen)(int scene, void* user) = nullptr;
   void* user = nullptr;
 };
 

@@ -43,15 +43,32 @@ uint32_t SegmentFraction(uint32_t now, uint32_t t0, uint32_t t1) {
   return ((now - t0) * f) >> 16;
 }
 
+namespace {
+
+// Keys a path block holds (0 when it holds none); the L it names is clamped
+// to them.
+uint32_t HeldKeys(std::span<const int32_t> path) {
+  return path.empty() ? 0 : static_cast<uint32_t>((path.size() - 1) / kCameraKeyWords);
+}
+
+uint32_t LastKey(std::span<const int32_t> path) {
+  return std::min(static_cast<uint32_t>(path[0]), HeldKeys(path) - 1);
+}
+
+}  // namespace
+
+uint32_t CameraPathLength(std::span<const int32_t> path) {
+  if (HeldKeys(path) == 0) return 0;
+  return static_cast<uint32_t>(path[1 + LastKey(path) * kCameraKeyWords]);
+}
+
 uint32_t CameraPathStart(std::span<const int32_t> path) {
-  if (path.empty()) return shell::DemoClock.ShowTicks;  // nothing to play; the camera keeps its values
-  const uint32_t held = static_cast<uint32_t>((path.size() - 1) / kCameraKeyWords);
-  if (held == 0) return shell::DemoClock.ShowTicks;
+  // Nothing to play: the camera keeps its values.
+  if (HeldKeys(path) == 0) return shell::DemoClock.ShowTicks;
   CameraPath.keys = path.data() + 1;
-  CameraPath.lastKey = std::min(static_cast<uint32_t>(path[0]), held - 1);
+  CameraPath.lastKey = LastKey(path);
   EnterSegment(0);
-  const uint32_t lastTime = static_cast<uint32_t>(CameraPath.keys[CameraPath.lastKey * kCameraKeyWords]);
-  return lastTime + shell::DemoClock.ShowTicks;
+  return CameraPathLength(path) + shell::DemoClock.ShowTicks;
 }
 
 void CameraPathUpdate() {

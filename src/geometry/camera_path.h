@@ -39,6 +39,9 @@ extern CameraPathState CameraPath;
 // ends (last key's time plus ShowTicks now). A block too short for the L it
 // names plays the keys it holds.
 uint32_t CameraPathStart(std::span<const int32_t> path);
+// The ticks from a path's start to its end (what CameraPathStart adds to
+// ShowTicks), without playing it.
+uint32_t CameraPathLength(std::span<const int32_t> path);
 
 // Sets CamX..CamAngleZ from the playing path at the current SceneTicks.
 // Advances at most one key per call.

@@ -8,6 +8,7 @@
 // flag is clear.
 #include "music/output.h"
 
+#include <array>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -240,6 +241,30 @@ void MusicSkip(uint64_t frames) {
     frames -= n;
     FramesLeftInTick -= static_cast<int32_t>(n);
   }
+}
+
+bool MusicFindEnd(uint64_t limitFrames, uint64_t* frames) {
+  *frames = 0;
+  if (!Offline || SilentFlag.load(std::memory_order_acquire) != 0) return false;
+  // The entry playing is the one before orderPosition (0..256).
+  std::array<bool, 257> played{};
+  const auto playing = [] { return Song.orderPosition > 0 ? Song.orderPosition - 1 : 0; };
+  played[playing()] = true;
+  uint32_t entered = OrdersEntered;
+  uint64_t done = 0;
+  while (done < limitFrames) {
+    PlayerTick();
+    done += FramesPerTick > 0 ? static_cast<uint64_t>(FramesPerTick) : 1;
+    if (OrdersEntered == entered) continue;
+    entered = OrdersEntered;
+    if (played[playing()]) {
+      *frames = done;
+      FramesLeftInTick = 0;
+      return true;
+    }
+    played[playing()] = true;
+  }
+  return false;
 }
 
 bool MusicOffline() { return Offline; }

@@ -48,6 +48,12 @@ void MusicRender(int16_t* dest, uint32_t frames);
 // show). Voices keep their sample positions, so a note held across the jump
 // resumes where the jump found it.
 void MusicSkip(uint64_t frames);
+// Plays a freshly started offline song on, without mixing, to its end: the
+// point where its order list runs out or goes back to an entry already
+// played (the tick that leaves the last new entry still belongs to the
+// song). True with the output frames up to there; false when no end comes
+// within limitFrames. The song is left at the end: start it again to hear it.
+bool MusicFindEnd(uint64_t limitFrames, uint64_t* frames);
 // True while an offline start is in place.
 bool MusicOffline();
 // Hands an offline song, wherever it stands, to the device: the output

@@ -15,6 +15,7 @@ namespace music {
 ChannelState Channels[32];
 SongState Song;
 uint16_t PlayerRandom = 0;
+uint32_t OrdersEntered = 0;
 uint8_t EffectMode = 0;
 int32_t FramesPerTick = 0;
 
@@ -123,6 +124,7 @@ int16_t NextOrder() {
     }
   }
   Song.currentPattern = e;
+  ++OrdersEntered;
   Song.row = Song.breakRow;
   Song.breakRow = 0;
   Song.patternReadOffset = -1;

@@ -63,6 +63,9 @@ struct SongState {
 extern ChannelState Channels[32];
 extern SongState Song;
 extern uint16_t PlayerRandom;
+// Order entries started since the program began (wraps); a change means the
+// song has moved to another entry (or the same one again).
+extern uint32_t OrdersEntered;
 // 0, or 1 (tone portamento) / 2 (vibrato) while K or L runs the volume slide.
 extern uint8_t EffectMode;
 // Output frames per player tick; 0 until a module is loaded.

@@ -1,5 +1,6 @@
 #include "shell/display.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "shell/buffers.h"
@@ -15,11 +16,12 @@ const platform::DisplayBackend* Backend = nullptr;
 void (*ScreenshotHandler)(const uint8_t*, const platform::ScreenRect&) = nullptr;
 int32_t ScreenWidth = 0;
 int32_t ScreenHeight = 0;
+ScreenFill Fill = ScreenFill::Shape;
 
 bool IsFullScreen() { return Display.FullScreenAnswer == platform::kAnswerYes; }
 
 void RecomputePresentRect() {
-  Display.PresentRect = IsFullScreen() ? FullScreenPresentRect(ScreenWidth, ScreenHeight) : Backend->ClientRect();
+  Display.PresentRect = IsFullScreen() ? FilledPresentRect(ScreenWidth, ScreenHeight, Fill) : Backend->ClientRect();
 }
 
 int WindowAnswer = 0;
@@ -87,10 +89,34 @@ platform::ScreenRect FullScreenPresentRect(int32_t w, int32_t h) {
   return r;
 }
 
-platform::ScreenRect CentredClientRect(int32_t w, int32_t h) {
-  const int32_t dx = (w - 320) >> 1;
-  const int32_t dy = (h - 200) >> 1;
-  return {dx, dy, 320 + dx, 200 + dy};
+platform::ScreenRect FilledPresentRect(int32_t w, int32_t h, ScreenFill fill) {
+  // A width:height box centred on the screen.
+  const auto centred = [w, h](int64_t width, int64_t height) {
+    const int32_t left = static_cast<int32_t>((w - width) / 2), top = static_cast<int32_t>((h - height) / 2);
+    return platform::ScreenRect{left, top, left + static_cast<int32_t>(width), top + static_cast<int32_t>(height)};
+  };
+  switch (fill) {
+    case ScreenFill::Shape:
+      break;
+    case ScreenFill::Stretch:
+      return {0, 0, w, h};
+    case ScreenFill::FourByThree:
+      if (static_cast<int64_t>(w) * 3 > static_cast<int64_t>(h) * 4) return centred(static_cast<int64_t>(h) * 4 / 3, h);
+      return centred(w, static_cast<int64_t>(w) * 3 / 4);
+    case ScreenFill::Whole: {
+      const int32_t n = std::min(w / 320, h / 200);
+      if (n >= 1) return centred(320 * n, 200 * n);
+      break;  // a screen smaller than the picture: no whole multiple fits
+    }
+  }
+  return FullScreenPresentRect(w, h);
+}
+
+platform::ScreenRect CentredClientRect(int32_t w, int32_t h, int32_t scale) {
+  const int32_t width = 320 * scale, height = 200 * scale;
+  const int32_t dx = (w - width) >> 1;
+  const int32_t dy = (h - height) >> 1;
+  return {dx, dy, width + dx, height + dy};
 }
 
 void HandleDisplayEvent(const platform::DisplayEvent& e) {
@@ -139,6 +165,7 @@ void SetScreenshotHandler(void (*handler)(const uint8_t*, const platform::Screen
 
 bool SetUpDisplay(const platform::DisplayBackend& backend, const DisplayOptions& options, char* why, int whySize) {
   Backend = &backend;
+  Fill = options.fill;
   if (!backend.Start(why, whySize)) return false;
   Display.FullScreenAnswer = options.answer ? options.answer : backend.Ask(kStartQuestion, kWindowTitle);
   // A desktop without message boxes gets the question in the window, which
@@ -155,7 +182,7 @@ bool SetUpDisplay(const platform::DisplayBackend& backend, const DisplayOptions&
   // Any answer but No means full screen.
   if (Display.FullScreenAnswer != platform::kAnswerNo) Display.FullScreenAnswer = platform::kAnswerYes;
   Display.WindowRect = IsFullScreen() ? platform::ScreenRect{0, 0, ScreenWidth, ScreenHeight}
-                                      : CentredClientRect(ScreenWidth, ScreenHeight);
+                                      : CentredClientRect(ScreenWidth, ScreenHeight, options.windowScale);
   if (!backend.Open(IsFullScreen(), Display.WindowRect, kWindowTitle, options.settings, why, whySize)) {
     backend.Shutdown();
     return false;
@@ -177,6 +204,16 @@ void PresentFrame() {
 }
 
 void SkipFrame(uint32_t ms) { AdvanceDemoClock(DemoClock.LastTickCount + ms); }
+
+void TakeWindowMessage() {
+  if (Backend) Backend->TakeMessage(HandleDisplayEvent);
+}
+
+void PresentAside(const uint8_t* picture) {
+  if (Backend) Backend->Present(picture, Display.PresentRect);
+}
+
+uint32_t DisplayMilliseconds() { return Backend ? Backend->Milliseconds() : 0; }
 
 void RestartClock() {
   if (Backend) DemoClock.LastTickCount = Backend->Milliseconds();

@@ -21,9 +21,19 @@ struct DisplayState {
 
 extern DisplayState Display;
 
+// How the picture fills a full screen.
+enum class ScreenFill : uint8_t {
+  Shape,        // the picture's own 320:200 shape, bars where the screen differs (the show's way)
+  FourByThree,  // the 4:3 shape of the monitors the show was made for, bars around it
+  Whole,        // the largest whole multiple of 320x200, black around it
+  Stretch,      // the whole screen, whatever its shape
+};
+
 // 0 asks the start-up question; kAnswerYes or kAnswerNo skip it.
 struct DisplayOptions {
   int answer = 0;
+  int32_t windowScale = 1;  // the window's client area is this many times 320x200
+  ScreenFill fill = ScreenFill::Shape;
   platform::DisplaySettings settings;
   // Draws the question into FrameBuffer, for desktops that cannot show the
   // system's message box: it is then asked in the window (Y or Return for
@@ -43,12 +53,21 @@ void ShutDownDisplay();
 // that long; then RestartClock counts on from the display's present time.
 void SkipFrame(uint32_t ms);
 void RestartClock();
+// While frames are skipped the window still answers: TakeWindowMessage takes
+// at most one message as PresentFrame does, and PresentAside shows another
+// picture than FrameBuffer (a progress picture) without moving the clock.
+void TakeWindowMessage();
+void PresentAside(const uint8_t* picture);
+// The display's milliseconds (0 before SetUpDisplay).
+uint32_t DisplayMilliseconds();
 
 // The pure parts, reachable without a window.
 // Full screen: the whole screen narrowed to 320:200 with black bars.
 platform::ScreenRect FullScreenPresentRect(int32_t screenWidth, int32_t screenHeight);
-// Windowed: a 320x200 client area centred on the screen.
-platform::ScreenRect CentredClientRect(int32_t screenWidth, int32_t screenHeight);
+// Full screen filled the way asked (Shape is FullScreenPresentRect).
+platform::ScreenRect FilledPresentRect(int32_t screenWidth, int32_t screenHeight, ScreenFill fill);
+// Windowed: a client area of scale times 320x200 centred on the screen.
+platform::ScreenRect CentredClientRect(int32_t screenWidth, int32_t screenHeight, int32_t scale = 1);
 // What the window procedure does with one event.
 void HandleDisplayEvent(const platform::DisplayEvent& event);
 // Writes the 24-bit picture as 32-bit words (blue, green, red in the low three

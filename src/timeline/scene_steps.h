@@ -7,12 +7,32 @@
 
 namespace timeline {
 
-struct SceneStep {
-  int scene;             // 1..13
-  void (*begin)();       // resets and set-up between the previous present and the first test
-  bool (*running)();     // the end condition, tested before each frame
-  void (*compose)();     // one frame, without its present
+// Clocks a step zeroes as it begins (bits of SceneStep::resets).
+enum StepReset : uint8_t {
+  kResetNone = 0,
+  kResetShow = 1,     // ShowTicks
+  kResetScene = 2,    // SceneTicks
+  kResetStep = 4,     // StepTicks
+  kResetEffects = 8,  // EffectMs and SceneMs
 };
+
+// A step begins between the previous present and its first test: the clocks
+// in `resets` are zeroed, `path` (when given) becomes the playing camera
+// path with SceneEnd at its end, and then `begin` does the rest. The clock
+// resets and the path are data rather than code so that the scenes' times
+// can be measured without playing them (SceneStartTicks).
+struct SceneStep {
+  int scene;                               // 1..13
+  const char* name;                        // the scene's short name, the same on each of its steps
+  uint8_t resets;                          // StepReset bits
+  const std::span<const int32_t>* path;    // camera path started by the step, or null
+  void (*begin)();                         // the rest of the set-up, or null
+  bool (*running)();                       // the end condition, tested before each frame
+  void (*compose)();                       // one frame, without its present
+};
+
+// What PlayScenes does as a step begins: the resets, the path, then begin.
+void BeginStep(const SceneStep& step);
 
 std::span<const SceneStep> ForestSteps();    // scenes 1 to 3
 std::span<const SceneStep> CaveSteps();      // scenes 4 to 6

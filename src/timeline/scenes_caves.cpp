@@ -50,8 +50,6 @@ void RotateIntoCopy(Entry object) {
 void TunnelBegin() {
   BuildWave(effects::WaveTableA, 100);
   BuildWave(effects::WaveTableB, 140);
-  SceneEnd = geometry::CameraPathStart(TunnelPath);
-  DemoClock.SceneTicks = 0;
 }
 
 // Steps shared by both parts: the shaded texture, the turned tunnel, the flight.
@@ -95,11 +93,6 @@ void TunnelSecondPartFrame() {
 
 // Scene 5 ------------------------------------------------------------------
 
-void LabBegin() {
-  SceneEnd = geometry::CameraPathStart(LabPath);
-  DemoClock.SceneTicks = 0;
-}
-
 constexpr CaptionCue kLabCaptions[] = {
     {16000, 16640, 6, P::BottomLeft},
     {16960, 17920, 7, P::BottomRight},
@@ -116,13 +109,6 @@ void LabFrame() {
 }
 
 // Scene 6 ------------------------------------------------------------------
-
-void DungeonBegin() {
-  DemoClock.EffectMs = 0;
-  DemoClock.SceneMs = 0;
-  SceneEnd = geometry::CameraPathStart(DungeonPath);
-  DemoClock.SceneTicks = 0;
-}
 
 int32_t Sine(int32_t angle) { return shell::SineTable[static_cast<uint32_t>(angle) & shell::kAngleMask]; }
 
@@ -164,10 +150,10 @@ void DungeonFrame() {
 }
 
 constexpr std::array<SceneStep, 4> kSteps{{
-    {4, TunnelBegin, TunnelFirstPartRunning, TunnelFirstPartFrame},
-    {4, nullptr, PathRunning, TunnelSecondPartFrame},
-    {5, LabBegin, PathRunning, LabFrame},
-    {6, DungeonBegin, PathRunning, DungeonFrame},
+    {4, "tunnel", kResetScene, &TunnelPath, TunnelBegin, TunnelFirstPartRunning, TunnelFirstPartFrame},
+    {4, "tunnel", kResetNone, nullptr, nullptr, PathRunning, TunnelSecondPartFrame},
+    {5, "lab", kResetScene, &LabPath, nullptr, PathRunning, LabFrame},
+    {6, "dungeon", kResetScene | kResetEffects, &DungeonPath, nullptr, PathRunning, DungeonFrame},
 }};
 
 }  // namespace

@@ -41,8 +41,6 @@ constexpr MorphPart kMorphParts[] = {
 
 void HeadBegin() {
   geometry::MorphStart(geometry::HeadMorphKeys);
-  SceneEnd = geometry::CameraPathStart(HeadPath);
-  DemoClock.SceneTicks = 0;
 }
 
 constexpr CaptionCue kHeadCaptions[] = {
@@ -72,8 +70,6 @@ void HeadFrame() {
 void FogBegin() {
   shell::SaveFrame();  // the last head frame, dissolved away over 511 ticks
   shell::BuildFogTable();
-  SceneEnd = geometry::CameraPathStart(FogGraveyardPath);
-  DemoClock.SceneTicks = 0;
 }
 
 constexpr CaptionCue kFogCaptions[] = {
@@ -110,7 +106,6 @@ void ClosingBegin() {
     std::memcpy(canvas + (kClosingY + row) * shell::kRowBytes + kClosingX * shell::kBytesPerPixel,
                 assets::ClosingPicture + row * kClosingRowBytes, kClosingRowBytes);
   BuildWave(effects::WaveTableA, 200);
-  DemoClock.SceneTicks = 0;
 }
 
 bool ClosingRunning() { return DemoClock.ShowTicks <= 67832; }
@@ -128,9 +123,9 @@ void ClosingFrame() {
 }
 
 constexpr std::array<SceneStep, 3> kSteps{{
-    {11, HeadBegin, PathRunning, HeadFrame},
-    {12, FogBegin, PathRunning, FogFrame},
-    {13, ClosingBegin, ClosingRunning, ClosingFrame},
+    {11, "head", kResetScene, &HeadPath, HeadBegin, PathRunning, HeadFrame},
+    {12, "fog", kResetScene, &FogGraveyardPath, FogBegin, PathRunning, FogFrame},
+    {13, "closing", kResetScene, nullptr, ClosingBegin, ClosingRunning, ClosingFrame},
 }};
 
 }  // namespace

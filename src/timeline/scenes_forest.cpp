@@ -58,12 +58,6 @@ void LogoFrame() {
 
 // Scene 2 ------------------------------------------------------------------
 
-void ForestWalkBegin() {
-  DemoClock.ShowTicks = 0;
-  DemoClock.SceneTicks = 0;
-  SceneEnd = geometry::CameraPathStart(ForestWalkPath);
-}
-
 constexpr CaptionCue kForestWalkCaptions[] = {
     {kOpen, 1280, 0, P::BottomLeft},
     {1600, 2560, 1, P::BottomRight},
@@ -80,11 +74,6 @@ void ForestWalkFrame() {
 
 // Scene 3 ------------------------------------------------------------------
 
-void GravesBegin() {
-  SceneEnd = geometry::CameraPathStart(ForestGravesPath);
-  DemoClock.SceneTicks = 0;
-}
-
 constexpr CaptionCue kGravesCaptions[] = {
     {kOpen, 5760, 3, P::BottomLeft},
     {6400, 7040, 4, P::BottomRight},
@@ -99,9 +88,9 @@ void GravesFrame() {
 }
 
 constexpr std::array<SceneStep, 3> kSteps{{
-    {1, nullptr, LogoRunning, LogoFrame},
-    {2, ForestWalkBegin, PathRunning, ForestWalkFrame},
-    {3, GravesBegin, PathRunning, GravesFrame},
+    {1, "opening", kResetNone, nullptr, nullptr, LogoRunning, LogoFrame},
+    {2, "forest", kResetShow | kResetScene, &ForestWalkPath, nullptr, PathRunning, ForestWalkFrame},
+    {3, "graves", kResetScene, &ForestGravesPath, nullptr, PathRunning, GravesFrame},
 }};
 
 }  // namespace

@@ -31,7 +31,6 @@ int32_t T() { return static_cast<int32_t>(DemoClock.ShowTicks); }
 
 void CrossfadeBegin() {
   shell::SaveFrame();  // the last dungeon frame
-  DemoClock.SceneTicks = 0;
 }
 
 bool CrossfadeRunning() { return DemoClock.SceneTicks <= 511; }
@@ -46,7 +45,6 @@ void CrossfadeFrame() {
 
 void TwirlsBegin() {
   BuildWave(effects::WaveTableA, 200);
-  DemoClock.SceneTicks = 0;
 }
 
 bool TwirlsRunning() { return DemoClock.ShowTicks <= 40960; }
@@ -66,13 +64,6 @@ void TwirlsFrame() {
 }
 
 // Scene 9 ------------------------------------------------------------------
-
-void ChairBegin() {
-  DemoClock.EffectMs = 0;
-  DemoClock.SceneMs = 0;
-  SceneEnd = geometry::CameraPathStart(ChairPath);
-  DemoClock.SceneTicks = 0;
-}
 
 constexpr CaptionCue kChairCaptions[] = {
     {40960, 41600, 9, P::TopLeft},
@@ -113,10 +104,7 @@ void ColumnsBegin() {
   BlendMetalToEyes();
   BuildWave(effects::WaveTableA, 0);
   BuildWave(effects::WaveTableB, 180);
-  DemoClock.SceneTicks = 0;
 }
-
-void ColumnsPartBegin() { DemoClock.StepTicks = 0; }
 
 void Background() { shell::ShowPicture(assets::SlotOf(Entry::Back2)); }
 
@@ -173,15 +161,15 @@ void ColumnsPart6Frame() {
 }
 
 constexpr std::array<SceneStep, 9> kSteps{{
-    {7, CrossfadeBegin, CrossfadeRunning, CrossfadeFrame},
-    {8, TwirlsBegin, TwirlsRunning, TwirlsFrame},
-    {9, ChairBegin, PathRunning, ChairFrame},
-    {10, ColumnsBegin, ColumnsPart1Running, ColumnsPart1Frame},
-    {10, ColumnsPartBegin, ColumnsPart2Running, ColumnsPart2Frame},
-    {10, ColumnsPartBegin, ColumnsPart3Running, ColumnsPart3Frame},
-    {10, ColumnsPartBegin, ColumnsPart4Running, ColumnsPart4Frame},
-    {10, ColumnsPartBegin, ColumnsPart5Running, ColumnsPart5Frame},
-    {10, ColumnsPartBegin, ColumnsPart6Running, ColumnsPart6Frame},
+    {7, "picture", kResetScene, nullptr, CrossfadeBegin, CrossfadeRunning, CrossfadeFrame},
+    {8, "twirls", kResetScene, nullptr, TwirlsBegin, TwirlsRunning, TwirlsFrame},
+    {9, "chair", kResetScene | kResetEffects, &ChairPath, nullptr, PathRunning, ChairFrame},
+    {10, "column", kResetScene, nullptr, ColumnsBegin, ColumnsPart1Running, ColumnsPart1Frame},
+    {10, "column", kResetStep, nullptr, nullptr, ColumnsPart2Running, ColumnsPart2Frame},
+    {10, "column", kResetStep, nullptr, nullptr, ColumnsPart3Running, ColumnsPart3Frame},
+    {10, "column", kResetStep, nullptr, nullptr, ColumnsPart4Running, ColumnsPart4Frame},
+    {10, "column", kResetStep, nullptr, nullptr, ColumnsPart5Running, ColumnsPart5Frame},
+    {10, "column", kResetStep, nullptr, nullptr, ColumnsPart6Running, ColumnsPart6Frame},
 }};
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "timeline/timeline.h"
 
 #include <array>
+#include <cctype>
+
+#include "geometry/camera_path.h"
 
 #include "effects/fade.h"
 #include "effects/overlay.h"
@@ -86,12 +89,33 @@ assets::PackResult LoadPhase(const char* folder) {
   return result;
 }
 
+namespace {
+
+std::array<std::span<const SceneStep>, 4> StepGroups() {
+  return {ForestSteps(), CaveSteps(), PictureSteps(), ClosingSteps()};
+}
+
+void ResetClocks(uint8_t resets) {
+  shell::DemoClockState& c = shell::DemoClock;
+  if (resets & kResetShow) c.ShowTicks = 0;
+  if (resets & kResetScene) c.SceneTicks = 0;
+  if (resets & kResetStep) c.StepTicks = 0;
+  if (resets & kResetEffects) c.EffectMs = c.SceneMs = 0;
+}
+
+}  // namespace
+
+void BeginStep(const SceneStep& step) {
+  ResetClocks(step.resets);
+  if (step.path) SceneEnd = geometry::CameraPathStart(*step.path);
+  if (step.begin) step.begin();
+}
+
 bool PlayScenes(const TimelineHooks& hooks) {
-  const std::span<const SceneStep> groups[] = {ForestSteps(), CaveSteps(), PictureSteps(), ClosingSteps()};
   int current = 0;
-  for (std::span<const SceneStep> group : groups) {
+  for (std::span<const SceneStep> group : StepGroups()) {
     for (const SceneStep& step : group) {
-      if (step.begin) step.begin();
+      BeginStep(step);
       if (step.scene != current) {
         current = step.scene;
         if (hooks.sceneStarted) hooks.sceneStarted(current, hooks.user);
@@ -115,6 +139,55 @@ bool PlayScenes(const TimelineHooks& hooks) {
 void EndSequence() {
   shell::ShutDownDisplay();
   music::StopMusic();
+}
+
+const char* SceneName(int scene) {
+  for (std::span<const SceneStep> group : StepGroups())
+    for (const SceneStep& step : group)
+      if (step.scene == scene) return step.name;
+  return nullptr;
+}
+
+int SceneNamed(std::string_view name) {
+  for (int k = 1; k <= kSceneCount; ++k) {
+    const std::string_view known = SceneName(k);
+    bool same = known.size() == name.size();
+    for (size_t i = 0; same && i < name.size(); ++i)
+      same = std::tolower(static_cast<unsigned char>(name[i])) == known[i];
+    if (same) return k;
+  }
+  return 0;
+}
+
+SceneTimes SceneStartTicks() {
+  // The steps' own end tests run against the show's clock, moved one tick per
+  // frame; the clock and SceneEnd are put back afterwards, and nothing else
+  // is touched (the set-up in `begin` is left out: no end test reads it).
+  const shell::DemoClockState saved = shell::DemoClock;
+  const uint32_t savedEnd = SceneEnd;
+  shell::DemoClock = {};
+  SceneTimes starts{};
+  uint32_t t = 0;
+  int current = 0;
+  // Far beyond any show; stops a step whose end never comes.
+  constexpr uint32_t kLimit = 1u << 26;
+  for (std::span<const SceneStep> group : StepGroups()) {
+    for (const SceneStep& step : group) {
+      ResetClocks(step.resets);
+      if (step.path) SceneEnd = shell::DemoClock.ShowTicks + geometry::CameraPathLength(*step.path);
+      if (step.scene != current) starts[step.scene] = t;
+      current = step.scene;
+      for (; t < kLimit && step.running(); ++t) {
+        ++shell::DemoClock.ShowTicks;
+        ++shell::DemoClock.SceneTicks;
+        ++shell::DemoClock.StepTicks;
+      }
+    }
+  }
+  starts[kSceneCount + 1] = t;
+  shell::DemoClock = saved;
+  SceneEnd = savedEnd;
+  return starts;
 }
 
 }  // namespace timeline

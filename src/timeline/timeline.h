@@ -2,7 +2,9 @@
 // each a loop of quit test, end test, compose and present.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "assets/pack.h"
 
@@ -32,5 +34,17 @@ bool PlayScenes(const TimelineHooks& hooks);
 
 // The end of the show: the display goes, then the music stops.
 void EndSequence();
+
+// A scene's short name ("tunnel"), or null outside 1..13.
+const char* SceneName(int scene);
+// The scene a name stands for, in any case (1..13); 0 when none does.
+int SceneNamed(std::string_view name);
+
+// Where each scene begins, in 5 ms ticks from the first frame of the show,
+// on a run that loses no tick (one tick per frame); index kSceneCount + 1 is
+// the end of the show. Measured from the scenes' own end conditions, clock
+// resets and camera paths, without drawing anything.
+using SceneTimes = std::array<uint32_t, kSceneCount + 2>;
+SceneTimes SceneStartTicks();
 
 }  // namespace timeline

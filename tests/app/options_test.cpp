@@ -95,4 +95,88 @@ TEST(OptionsTest, RecordingOptionsMakeAVirtualRunAndCheckTheirCompanions) {
   EXPECT_EQ(o.seconds, 30u);
 }
 
+// Scenes go by name wherever a number is taken, in any case; a name outside
+// the option's range is refused as its number would be.
+TEST(OptionsTest, ScenesByNumberOrName) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    uint32_t start, until;
+  };
+  const Case cases[] = {
+      {{"--start", "tunnel"}, true, 4, 0},
+      {{"--start", "Tunnel", "--until-scene", "column"}, true, 4, 10},
+      {{"--start", "opening"}, true, 1, 0},
+      {{"--until-scene", "closing"}, true, 1, 13},
+      {{"--until-scene", "opening"}, false, 0, 0},  // scene 1 cannot be an end
+      {{"--start", "tunel"}, false, 0, 0},
+      {{"--start", "head", "--until-scene", "tunnel"}, false, 0, 0},  // the end before the start
+      {{"--start"}, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    app::Options o;
+    std::string error;
+    EXPECT_EQ(app::ParseOptions(c.args, &o, &error), c.ok) << c.args[1 % c.args.size()] << " " << error;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_EQ(o.startScene, c.start) << c.args[1];
+    EXPECT_EQ(o.untilScene, c.until) << c.args[1];
+  }
+  app::Options o;
+  std::string error;
+  ASSERT_TRUE(app::ParseOptions({"--list-scenes"}, &o, &error));
+  EXPECT_EQ(o.mode, Mode::ListScenes);
+}
+
+// --scale serves the window (once by default) and the capture (three times);
+// --fill picks how a full screen is filled.
+TEST(OptionsTest, WindowScaleAndScreenFill) {
+  app::Options o;
+  std::string error;
+  ASSERT_TRUE(app::ParseOptions({}, &o, &error));
+  EXPECT_EQ(app::WindowScale(o), 1u);
+  EXPECT_EQ(app::CaptureScale(o), 3u);
+  EXPECT_EQ(o.fill, shell::ScreenFill::Shape);
+  ASSERT_TRUE(app::ParseOptions({"--windowed", "--scale", "2"}, &o, &error));
+  EXPECT_EQ(app::WindowScale(o), 2u);
+  EXPECT_EQ(app::CaptureScale(o), 2u);
+  EXPECT_EQ(o.mode, Mode::Show);
+  const std::pair<const char*, shell::ScreenFill> fills[] = {{"16:10", shell::ScreenFill::Shape},
+                                                             {"4:3", shell::ScreenFill::FourByThree},
+                                                             {"whole", shell::ScreenFill::Whole},
+                                                             {"stretch", shell::ScreenFill::Stretch}};
+  for (const auto& [name, fill] : fills) {
+    app::Options f;
+    ASSERT_TRUE(app::ParseOptions({"--fullscreen", "--fill", name}, &f, &error)) << name;
+    EXPECT_EQ(f.fill, fill) << name;
+  }
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--fill", "square"}, {"--fill"}, {"--scale", "13"}, {"--scale", "x"}}) {
+    app::Options f;
+    EXPECT_FALSE(app::ParseOptions(bad, &f, &error)) << bad[0];
+  }
+}
+
+// --help names every option the parser takes, and says what --nosound does
+// in a window (the real clock, no sound) rather than on the virtual clock.
+TEST(OptionsTest, HelpNamesEveryOption) {
+  const std::string help = app::UsageText();
+  for (const char* option : {"--windowed", "--fullscreen", "--no-vsync", "--data", "--headless", "--fps", "--capture",
+                             "--scale", "--fill", "--frames", "--at", "--every", "--wav", "--seconds", "--until-scene",
+                             "--start", "--nosound", "--bench", "--json", "--check-data", "--render-music",
+                             "--list-scenes", "--help", "--version"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+    app::Options o;
+    std::string error;
+    app::ParseOptions({option}, &o, &error);
+    EXPECT_EQ(error.find("unknown option"), std::string::npos) << option;
+  }
+  const size_t nosound = help.find("--nosound");
+  const std::string line = help.substr(nosound, help.find("\n  --", nosound + 1) - nosound);
+  EXPECT_EQ(line.find("virtual clock"), std::string::npos) << line;
+  EXPECT_NE(line.find("real clock"), std::string::npos) << line;
+}
+
 }  // namespace

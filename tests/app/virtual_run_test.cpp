@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -225,10 +226,73 @@ TEST(FramePickerTest, AnswersEachRequestOnceAndEveryOnItsGrid) {
 TEST(FramePickerTest, RefusesMalformedLists) {
   std::vector<app::FrameRequest> r;
   std::string error;
-  for (const char* bad : {"", "1,,2", "x", "14:5", "0:5", "3:", "-4", "5:6:7"})
+  for (const char* bad : {"", "1,,2", "x", "14:5", "0:5", "3:", "-4", "5:6:7", "heads:5", ":5", "head"})
     EXPECT_FALSE(app::ParseFrameRequests(bad, &r, &error)) << bad;
   ASSERT_TRUE(app::ParseFrameRequests("0,13:4294967295", &r, &error));
   EXPECT_EQ(r[1].ticks, 4294967295u);
+  // A scene by name wherever a number may stand.
+  ASSERT_TRUE(app::ParseFrameRequests("head:2000,Tunnel:0,9:1", &r, &error)) << error;
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].scene, 11);
+  EXPECT_EQ(r[0].ticks, 2000u);
+  EXPECT_EQ(r[1].scene, 4);
+  EXPECT_EQ(r[2].scene, 9);
+}
+
+// A frame that was asked for and not written fails the run, with one line
+// naming it; the frames that could be had are still written.
+TEST_F(VirtualRunTest, AFrameThatCannotBeHadFailsTheRun) {
+  const std::string dir = test::MakeTempFolder("frames_missed") + "/out";
+  app::Options o;
+  std::string error;
+  ASSERT_TRUE(app::ParseOptions({"--frames", dir, "--at", "opening:0,forest:99999,forest:10", "--until-scene", "graves",
+                                 "--data", *folder_},
+                                &o, &error))
+      << error;
+  testing::internal::CaptureStderr();
+  const int status = app::RunShow(o);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(said.find("--at 2:99999 (2 forest)"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  size_t written = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) written += e.path().extension() == ".png";
+  EXPECT_EQ(written, 2u);
+}
+
+// With the pack missing nothing runs, and nothing is left behind: no folder,
+// no WAV, no capture files, and no line about frames that were never wanted.
+TEST(VirtualRunFailureTest, AMissingPackCreatesNothing) {
+  const std::string empty = test::MakeTempFolder("no_pack");
+  const std::string out = test::MakeTempFolder("no_pack_out");
+  const std::vector<std::vector<std::string>> runs = {
+      {"--frames", out + "/frames", "--at", "5"},
+      {"--frames", out + "/frames", "--every", "100", "--wav", out + "/show.wav"},
+      {"--wav", out + "/show.wav", "--start", "chair"},
+  };
+  for (const std::vector<std::string>& args : runs) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), {"--data", empty});
+    app::Options o;
+    std::string error;
+    ASSERT_TRUE(app::ParseOptions(all, &o, &error)) << error;
+    testing::internal::CaptureStderr();
+    EXPECT_NE(app::RunShow(o), 0) << args[0];
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("no frame"), std::string::npos) << said;
+    EXPECT_TRUE(std::filesystem::is_empty(out)) << args[0] << " left " << std::filesystem::directory_iterator(out)->path();
+  }
+}
+
+// Off a terminal (a log, a pipe) the progress line is left out altogether.
+TEST_F(VirtualRunTest, NoProgressLineWhenStderrIsNotATerminal) {
+  const std::string dir = test::MakeTempFolder("quiet");
+  app::Options o;
+  std::string error;
+  ASSERT_TRUE(app::ParseOptions({"--wav", dir + "/a.wav", "--until-scene", "2", "--data", *folder_}, &o, &error));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app::RunShow(o), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace
@@ -292,6 +356,28 @@ TEST_F(VirtualRunTest, InTheWindowStartAtSceneNineShowsItsFirstFrameFirstAndF12S
   EXPECT_EQ(watch.frames, 3);  // the Escape taken by the third present ends it
   EXPECT_TRUE(std::filesystem::exists(shots + "/hollowmoor-001.png"));
   EXPECT_FALSE(std::filesystem::exists(shots + "/hollowmoor-002.png"));
+}
+
+// The window keeps taking its messages while the earlier scenes are played
+// unseen: an Escape waiting at the start ends the jump at its first step,
+// before any scene is shown.
+TEST_F(VirtualRunTest, EscapeEndsTheJumpOfStartInTheWindow) {
+  WindowWatch watch;
+  Watch = &watch;
+  shell::Display = {};
+  shell::DemoClock = {};
+  platform::NullDisplaySetStep(1000, 60);
+  platform::NullDisplaySetFrameHook(WatchWindow, nullptr);
+  app::Options o;
+  std::string error;
+  ASSERT_TRUE(app::ParseOptions({"--windowed", "--start", "closing", "--data", *folder_}, &o, &error));
+  platform::NullDisplayQueueEvent({platform::DisplayEventKind::KeyDown, platform::kKeyEscape, {}});
+  const int status = app::RunInWindow(o, platform::NullDisplay(), platform::NullAudio());
+  platform::NullDisplaySetFrameHook(nullptr, nullptr);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(watch.frames, 0);
+  EXPECT_EQ(shell::Display.QuitRequested, 1);
+  EXPECT_LE(shell::DemoClock.ShowTicks, 4u) << "the jump went on after the Escape";
 }
 
 }  // namespace

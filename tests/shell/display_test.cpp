@@ -29,6 +29,36 @@ TEST(PresentRectTest, WindowedClientAreaIsCentred) {
   EXPECT_EQ(CentredClientRect(1920, 1080), (ScreenRect{800, 440, 1120, 640}));
   // Arithmetic shift: a screen narrower than the window puts it off the edge.
   EXPECT_EQ(CentredClientRect(300, 100).left, -10);
+  // --scale 3: three times 320x200, still centred.
+  EXPECT_EQ(CentredClientRect(1920, 1080, 3), (ScreenRect{480, 240, 1440, 840}));
+}
+
+// Each way of filling a full screen, on a wide, a tall-ish and a small screen:
+// the rectangle keeps its shape (4:3, whole multiples) and sits centred.
+TEST(PresentRectTest, FullScreenFillsTheWayAsked) {
+  struct Case {
+    ScreenFill fill;
+    int32_t w, h;
+    ScreenRect expected;
+  };
+  const Case cases[] = {
+      {ScreenFill::Shape, 1920, 1080, {96, 0, 1824, 1080}},
+      {ScreenFill::FourByThree, 1920, 1080, {240, 0, 1680, 1080}},   // 1440x1080
+      {ScreenFill::FourByThree, 1280, 1024, {0, 32, 1280, 992}},     // 1280x960
+      {ScreenFill::FourByThree, 1024, 768, {0, 0, 1024, 768}},       // exact: no bars
+      {ScreenFill::Whole, 1920, 1080, {160, 40, 1760, 1040}},        // 5 x 320x200
+      {ScreenFill::Whole, 1280, 1024, {0, 112, 1280, 912}},          // 4 times
+      {ScreenFill::Whole, 639, 399, {159, 99, 479, 299}},            // only once fits
+      {ScreenFill::Whole, 300, 150, FullScreenPresentRect(300, 150)},  // not even once: the shape
+      {ScreenFill::Stretch, 1920, 1080, {0, 0, 1920, 1080}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FilledPresentRect(c.w, c.h, c.fill), c.expected) << static_cast<int>(c.fill) << " " << c.w << "x" << c.h;
+  for (const Case& c : cases) {
+    if (c.fill != ScreenFill::Whole || c.w < 320 || c.h < 200) continue;
+    const ScreenRect r = FilledPresentRect(c.w, c.h, c.fill);
+    EXPECT_EQ((r.right - r.left) % 320 + (r.bottom - r.top) % 200, 0) << "not a whole multiple at " << c.w;
+  }
 }
 
 TEST(ClockTest, TicksAreWhole5MsStepsAndExactly5Waits) {

@@ -86,7 +86,7 @@ TEST_F(SceneRulesTest, CaptionWindowsExcludeTheirStartAndIncludeTheirEnd) {
 
 TEST_F(SceneRulesTest, TunnelLogoRisesAndSinksAndTheFlashLasts128Ticks) {
   const SceneStep& tunnel = Step(timeline::CaveSteps(), 4);
-  tunnel.begin();
+  timeline::BeginStep(tunnel);
   struct Case {
     uint32_t showTicks;
     uint32_t logo;  // 0xAA: no logo drawn
@@ -104,7 +104,7 @@ TEST_F(SceneRulesTest, TunnelLogoRisesAndSinksAndTheFlashLasts128Ticks) {
 
 TEST_F(SceneRulesTest, LaboratoryFadesInThenOutToBlackAndStaysThere) {
   const SceneStep& lab = Step(timeline::CaveSteps(), 5);
-  lab.begin();
+  timeline::BeginStep(lab);
   FrameAt(lab, 16000, 100);
   EXPECT_EQ(effects::FadeLevel, 100u);
   FrameAt(lab, 20000, 256);
@@ -119,7 +119,7 @@ TEST_F(SceneRulesTest, LaboratoryFadesInThenOutToBlackAndStaysThere) {
 
 TEST_F(SceneRulesTest, FogDissolvesFromTheSavedHeadFrame) {
   const SceneStep& fog = Step(timeline::ClosingSteps(), 12);
-  fog.begin();
+  timeline::BeginStep(fog);
   for (auto [s, weight] : {std::pair<uint32_t, uint32_t>{0, 255}, {1, 255}, {2, 254}, {510, 0}, {511, 0}, {512, kUntouched}}) {
     FrameAt(fog, 58000, s);
     EXPECT_EQ(static_cast<uint32_t>(effects::BlendWeight), weight) << s;
@@ -131,7 +131,7 @@ TEST_F(SceneRulesTest, FogDissolvesFromTheSavedHeadFrame) {
 
 TEST_F(SceneRulesTest, ClosingFadeEndsAtLevelFourAndNeverMeetsTheFlash) {
   const SceneStep& closing = Step(timeline::ClosingSteps(), 13);
-  closing.begin();
+  timeline::BeginStep(closing);
   FrameAt(closing, 67832, 1900);
   EXPECT_EQ(effects::FadeLevel, 4u);
   FrameAt(closing, 67330, 1400);
@@ -142,7 +142,7 @@ TEST_F(SceneRulesTest, ClosingFadeEndsAtLevelFourAndNeverMeetsTheFlash) {
 
 TEST_F(SceneRulesTest, ChairTrailWeightGrowsToItsCap) {
   const SceneStep& chair = Step(timeline::PictureSteps(), 9);
-  chair.begin();
+  timeline::BeginStep(chair);
   for (auto [s, weight] : {std::pair<uint32_t, uint32_t>{1280, kUntouched}, {1281, 0}, {1600, 40}, {2880, 200}, {4000, 200}}) {
     FrameAt(chair, 41000, s);
     EXPECT_EQ(static_cast<uint32_t>(effects::BlendWeight), weight) << s;

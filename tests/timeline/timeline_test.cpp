@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "effects/fade.h"
@@ -122,6 +125,58 @@ TEST_F(ShowTest, ThirteenScenesInOrderEachStartingRightAfterTheLastOnesEnd) {
   }
   EXPECT_TRUE(before && after);
   EXPECT_GT(s[8].last, 40956u);
+
+  // The scene times measured without playing agree with this run: 60 frames
+  // a second land up to 4 ticks past each end, and a scene that ends a time
+  // after its own start carries the lateness on, so scene k starts no earlier
+  // than measured and at most 4 ticks later per end before it.
+  const timeline::SceneTimes starts = timeline::SceneStartTicks();
+  const auto measured = [&](int k) { return starts[k] - starts[2]; };  // as ShowTicks
+  uint32_t observed[15] = {};
+  for (int k = 2; k <= 13; ++k) observed[k] = s[k].first;
+  observed[14] = DemoClock.ShowTicks;
+  EXPECT_EQ(starts[1], 0u);
+  EXPECT_EQ(starts[2], 1281u);  // the opening ends as ShowTicks passes 1280
+  for (int k = 2; k <= 14; ++k) {
+    EXPECT_GE(observed[k], measured(k)) << "scene " << k;
+    EXPECT_LE(observed[k] - measured(k), 4u * static_cast<uint32_t>(k - 1)) << "scene " << k;
+  }
+  // Ends at a fixed ShowTicks take all lateness away: the chair follows the
+  // twirls' 40960, and the show ends after the closing's 67832, within 4.
+  EXPECT_LE(observed[9] - measured(9), 4u);
+  EXPECT_LE(observed[14] - measured(14), 4u);
+}
+
+TEST(SceneNamesTest, EachSceneHasOneNameThatLeadsBackToIt) {
+  std::set<std::string> names;
+  for (int k = 1; k <= timeline::kSceneCount; ++k) {
+    const char* name = timeline::SceneName(k);
+    ASSERT_NE(name, nullptr) << k;
+    names.insert(name);
+    EXPECT_EQ(timeline::SceneNamed(name), k) << name;
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(timeline::SceneNamed(upper), k) << upper;
+  }
+  EXPECT_EQ(names.size(), size_t{timeline::kSceneCount});
+  for (const char* none : {"", "tunne", "tunnels", "4", "scene"}) EXPECT_EQ(timeline::SceneNamed(none), 0) << none;
+  EXPECT_EQ(timeline::SceneName(0), nullptr);
+  EXPECT_EQ(timeline::SceneName(14), nullptr);
+  EXPECT_EQ(timeline::SceneNamed("tunnel"), 4);
+  EXPECT_EQ(timeline::SceneNamed("column"), 10);
+  EXPECT_EQ(timeline::SceneNamed("head"), 11);
+}
+
+// Measuring leaves the clock as it found it, and every scene has a length.
+TEST(SceneNamesTest, MeasuringTouchesNoClock) {
+  DemoClock = {};
+  DemoClock.ShowTicks = 777;
+  DemoClock.SceneTicks = 55;
+  const timeline::SceneTimes starts = timeline::SceneStartTicks();
+  EXPECT_EQ(DemoClock.ShowTicks, 777u);
+  EXPECT_EQ(DemoClock.SceneTicks, 55u);
+  for (int k = 1; k <= timeline::kSceneCount; ++k) EXPECT_GT(starts[k + 1], starts[k]) << k;
+  EXPECT_EQ(timeline::SceneStartTicks(), starts);
 }
 
 TEST_F(ShowTest, EscapeEndsTheShowAtTheNextFrameFromAnyScene) {

@@ -181,6 +181,12 @@ TEST(SongGen, LastsAboutFiveFiftyAndFollowsTheScenes) {
   music::MusicStop();
   EXPECT_EQ(ticks, t.ticks);
   EXPECT_EQ(frames, t.frames);
+  // --render-music finds the same end on its own.
+  ASSERT_TRUE(music::MusicInitOffline(b.data(), static_cast<uint32_t>(b.size()), 1, 44100));
+  uint64_t end = 0;
+  EXPECT_TRUE(music::MusicFindEnd(UINT64_MAX, &end));
+  music::MusicStop();
+  EXPECT_EQ(end, t.frames);
 }
 
 TEST(SongGen, TheCompositionIsReadableNoteData) {

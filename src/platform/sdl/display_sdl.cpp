@@ -102,6 +102,9 @@ bool OpenSurfaces(char* why, int size) {
     Reason(why, size, "cannot make the picture surface");
     return false;
   }
+  // Crisp pixels at any size: each picture pixel becomes a block, never a blur
+  // (whatever SDL_RENDER_SCALE_QUALITY says).
+  SDL_SetTextureScaleMode(Texture, SDL_ScaleModeNearest);
   // Blank the whole window, bars included.
   for (int i = 0; i < 2; ++i) {
     SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);

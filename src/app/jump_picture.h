@@ -1,0 +1,16 @@
+// What the window shows while --start plays the earlier scenes unseen: where
+// the jump is going, a bar of how far it has come, and the scene it is passing.
+#pragma once
+
+#include <cstdint>
+
+namespace app {
+
+// Draws into a 320x200 picture (blue, green, red): target and passing are
+// scene numbers, part runs from 0 to 1.
+void DrawJumpPicture(uint8_t* picture, int target, int passing, double part);
+
+// The bar's place in the picture, for tests.
+constexpr int kJumpBarX = 60, kJumpBarY = 96, kJumpBarWidth = 200, kJumpBarHeight = 8;
+
+}  // namespace app
