@@ -58,6 +58,12 @@ EM_JS(void, web_note_frame, (int scene, uint32_t showTicks, uint32_t sceneTicks)
   s.frames++;
 });
 
+// Time the show spent drawing (not waiting for the browser), for the frame
+// rate the page could reach without the browser's pacing.
+EM_JS(void, web_note_busy, (double ms), {
+  Module.stats.busyMs += ms;
+});
+
 EM_JS(void, web_note_sound, (int on), {
   Module.stats.sound = on != 0;
 });
@@ -197,9 +203,16 @@ alignas(16) uint8_t ShowSaved[256 * 1024];
 alignas(16) uint8_t ShowStack[4 * 1024 * 1024];
 bool ShowOver = false;
 
-void BackToBrowser() { emscripten_fiber_swap(&ShowFiber, &LoopFiber); }
+double ResumedAt = 0;
+
+void BackToBrowser() {
+  web_note_busy(emscripten_get_now() - ResumedAt);
+  emscripten_fiber_swap(&ShowFiber, &LoopFiber);
+  ResumedAt = emscripten_get_now();
+}
 
 void ShowFiberMain(void*) {
+  ResumedAt = emscripten_get_now();
   PlayShow();
   ShowOver = true;
   // A fiber must never return; the frame loop stops calling it.
@@ -216,7 +229,11 @@ void BrowserFrame() {
 
 // --- ?loop=sleep: the show keeps the stack and sleeps 0 ms per picture ------
 
-void SleepAFrame() { emscripten_sleep(0); }
+void SleepAFrame() {
+  web_note_busy(emscripten_get_now() - ResumedAt);
+  emscripten_sleep(0);
+  ResumedAt = emscripten_get_now();
+}
 
 bool FrameLoop = true;
 
@@ -233,6 +250,7 @@ int main() {
   if (web_url_is("loop", "sleep")) {
     FrameLoop = false;
     platform::WebSetFrameYield(SleepAFrame);
+    ResumedAt = emscripten_get_now();
     PlayShow();
     return 0;
   }

@@ -33,11 +33,15 @@ EM_JS(int, web_audio_open, (uint32_t rate, uint32_t bufferFrames), {
       }
       var slot = state.slots[state.queue[0]];
       var take = Math.min(slot.frames - state.headFrame, left.length - at);
-      var base = (slot.samples >> 1) + state.headFrame * 2;
+      var base = (slot.samples >> 1) + state.headFrame * 2, peak = Module.audioPeak | 0;
       for (var i = 0; i < take; ++i) {
-        left[at + i] = HEAP16[base + 2 * i] / 32768;
-        right[at + i] = HEAP16[base + 2 * i + 1] / 32768;
+        var l = HEAP16[base + 2 * i], r = HEAP16[base + 2 * i + 1];
+        left[at + i] = l / 32768;
+        right[at + i] = r / 32768;
+        peak = Math.max(peak, l, -l, r, -r);
       }
+      // The loudest sample so far: the page's test checks that music came out.
+      Module.audioPeak = peak;
       at += take;
       state.headFrame += take;
       if (state.headFrame >= slot.frames) {
