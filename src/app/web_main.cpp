@@ -50,6 +50,11 @@ EM_JS(int, web_url_is, (const char* name, const char* value), {
   return new URLSearchParams(location.search).get(UTF8ToString(name)) === UTF8ToString(value) ? 1 : 0;
 });
 
+// The folder the page was loaded from, as the desktop names the data folder.
+EM_JS(void, web_page_folder, (char* out, int size), {
+  stringToUTF8(location.href.replace(/[?#].*$/, "").replace(/[^/]*$/, ""), out, size);
+});
+
 EM_JS(void, web_note_frame, (int scene, uint32_t showTicks, uint32_t sceneTicks), {
   var s = Module.stats;
   s.scene = scene;
@@ -172,7 +177,9 @@ void PlayShow() {
   }
   const assets::PackResult pack = timeline::LoadPhase(kDataFolder);
   if (pack.status != assets::PackStatus::Loaded) {
-    assets::ShowLoadFailure(pack, "the page's folder", stderr, true);
+    char folder[512] = "";
+    web_page_folder(folder, sizeof folder);
+    assets::ShowLoadFailure(pack, folder, stderr, true);
     shell::ShutDownDisplay();
     return;
   }

@@ -71,14 +71,15 @@ const compareWith = (page, url) => page.evaluate(async (url) => {
   const g = c.getContext("2d");
   g.drawImage(img, 0, 0);
   const n = g.getImageData(0, 0, 320, 200).data, w = window.grabbed;
-  let abs = 0, far = 0;
+  let abs = 0, far = 0, same = 0;
   for (let i = 0; i < n.length; i += 4) {
     let d = 0;
     for (let k = 0; k < 3; k++) d = Math.max(d, Math.abs(n[i + k] - w[i + k]));
     abs += Math.abs(n[i] - w[i]) + Math.abs(n[i + 1] - w[i + 1]) + Math.abs(n[i + 2] - w[i + 2]);
     if (d > 32) far++;
+    if (d === 0) same++;
   }
-  return { meanAbs: abs / (3 * 64000), far: far / 64000 };
+  return { meanAbs: abs / (3 * 64000), far: far / 64000, same: same / 64000 };
 }, url);
 
 async function ciTest(browser) {
@@ -106,15 +107,50 @@ async function ciTest(browser) {
     const rel = path.relative(process.cwd(), path.join(native, file));
     const d = await compareWith(page, rel);
     check(d.meanAbs < 6 && d.far < 0.03,
-          `the canvas matches the native frame at the same ShowTicks (mean difference ${d.meanAbs.toFixed(2)}, ${(d.far * 100).toFixed(2)} % of pixels far off)`);
+          `the canvas matches the native frame at the same ShowTicks (${(d.same * 100).toFixed(2)} % of pixels identical, mean difference ${d.meanAbs.toFixed(2)}, ${(d.far * 100).toFixed(2)} % far off)`);
   }
   check(errors.length === 0, `no page errors${errors.length ? ": " + errors.join("; ") : ""}`);
   await page.close();
+
+  // A missing and a damaged pack: the same line as the desktop's, and its
+  // message in the canvas.
+  for (const [name, damage] of [["missing", (f) => fs.rmSync(f, { force: true })],
+                                ["damaged", (f) => fs.writeFileSync(f, fs.readFileSync(path.join(dataDir, "hollowmr.dat")).subarray(0, 4096))]]) {
+    const dir = path.join(workDir, name);
+    fs.rmSync(dir, { recursive: true, force: true });
+    fs.mkdirSync(dir, { recursive: true });
+    for (const f of ["index.html", "hollowmoor.js", "hollowmoor.wasm"]) fs.copyFileSync(f, path.join(dir, f));
+    fs.copyFileSync(path.join(dataDir, "hollowmr.s3m"), path.join(dir, "hollowmr.s3m"));
+    damage(path.join(dir, "hollowmr.dat"));
+    let desktop = "";
+    try {
+      execFileSync(nativeProgram, ["--headless", "--data", dir], { stdio: ["ignore", "ignore", "pipe"] });
+    } catch (e) {
+      desktop = String(e.stderr).split("\n").find((l) => l.startsWith("hollowmoor: ")) || "";
+    }
+    const lines = [];
+    const p = await browser.newPage({ viewport: { width: 960, height: 600 } });
+    p.on("console", (m) => lines.push(m.text()));
+    await p.goto(baseUrl + path.relative(process.cwd(), dir) + "/index.html");
+    await p.waitForSelector("#no", { state: "visible", timeout: 60000 });
+    await p.click("#no");
+    const end = Date.now() + 20000;
+    while (!lines.some((l) => l.startsWith("hollowmoor: ")) && Date.now() < end) await p.waitForTimeout(100);
+    await p.waitForTimeout(300);
+    const web = lines.find((l) => l.startsWith("hollowmoor: ")) || "";
+    const m = await grab(p);
+    const same = desktop !== "" && web.split(" in folder ")[0] === desktop.split(" in folder ")[0];
+    check(same && m.lit > 0.002 && (await stats(p)).frames === 0,
+          `a ${name} pack: "${web}" as on the desktop, its message drawn in the canvas (${(m.lit * 100).toFixed(1)} % lit)`);
+    await p.close();
+  }
 
   // ?start= and ?nosound, as --start and --nosound.
   const jump = await openShow(browser, "?start=9&nosound");
   const s9 = await waitFor(jump.page, (s) => s.scene >= 9 && s.frames > 30, 90000);
   check(s9 !== null && !s9.sound && (s9.audioCallbacks | 0) === 0, "?start=9&nosound opens on scene 9 without sound");
+  await jump.page.keyboard.press("Escape");
+  check((await waitFor(jump.page, (s) => s.ended, 5000)) !== null && await jump.page.isVisible("#again"), "Escape ends the show");
   await jump.page.close();
 }
 
