@@ -130,7 +130,6 @@ struct JumpState {
   bool jumping = false;
 };
 JumpState Jump;
-int CurrentScene = 0;
 
 void YieldNow();
 
@@ -150,7 +149,6 @@ void JumpFrame(void*) {
 }
 
 void SceneStarted(int scene, void*) {
-  CurrentScene = scene;
   if (!Jump.jumping || scene < Jump.firstScene) return;
   Jump.jumping = false;
   shell::RestartClock();

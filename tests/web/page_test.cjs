@@ -163,6 +163,30 @@ async function shot(browser, scene, file) {
   await page.close();
 }
 
+// CPU seconds used so far by every process of the launched browser (renderer,
+// compositor, audio), found by its profile folder on the command line.
+function browserCpuSeconds(browser, only = "") {
+  const mark = (browser.__profile = browser.__profile || (() => {
+    for (const pid of fs.readdirSync("/proc").filter((d) => /^\d+$/.test(d))) {
+      try {
+        const m = /--user-data-dir=(\S+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").replace(/\0/g, " "));
+        if (m) return m[1];
+      } catch (e) { /* gone */ }
+    }
+    return "";
+  })());
+  let ticks = 0;
+  for (const pid of fs.readdirSync("/proc").filter((d) => /^\d+$/.test(d))) {
+    try {
+      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8");
+      if (!cmd.includes(mark) || !cmd.includes(only)) continue;
+      const f = fs.readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
+      ticks += Number(f[11]) + Number(f[12]);
+    } catch (e) { /* gone */ }
+  }
+  return ticks / 100;
+}
+
 // Frame pacing of both ways of giving control back to the browser: at every
 // display refresh (requestAnimationFrame), which picture is up.
 async function measure(browser, seconds) {
@@ -170,6 +194,7 @@ async function measure(browser, seconds) {
     const { page } = await openShow(browser, `?loop=${loop}&start=2`);
     await waitFor(page, (s) => s.scene >= 2 && s.frames > 60, 60000);
     const before = await stats(page);
+    const cpuBefore = browserCpuSeconds(browser), rendererBefore = browserCpuSeconds(browser, "--type=renderer");
     const r = await page.evaluate((ms) => new Promise((done) => {
       const seen = [];
       const t0 = performance.now();
@@ -180,6 +205,8 @@ async function measure(browser, seconds) {
       requestAnimationFrame(sample);
     }), seconds * 1000);
     const after = await stats(page);
+    const cpu = browserCpuSeconds(browser) - cpuBefore;
+    const renderer = browserCpuSeconds(browser, "--type=renderer") - rendererBefore;
     let same = 0, skipped = 0;
     const steps = [];
     for (let i = 1; i < r.length; i++) {
@@ -195,7 +222,8 @@ async function measure(browser, seconds) {
     const busy = (after.busyMs - before.busyMs) / frames;
     console.log(`loop=${loop}: ${r.length - 1} refreshes in ${secs.toFixed(1)} s, ${(frames / secs).toFixed(1)} pictures/s; ` +
                 `refreshes without a new picture ${same}, pictures never shown ${skipped}; ` +
-                `ShowTicks per refresh ${mean.toFixed(2)} +- ${sd.toFixed(2)}; drawing ${busy.toFixed(2)} ms a picture (${(1000 / busy).toFixed(0)} pictures/s possible)`);
+                `ShowTicks per refresh ${mean.toFixed(2)} +- ${sd.toFixed(2)}; drawing ${busy.toFixed(2)} ms a picture (${(1000 / busy).toFixed(0)} pictures/s possible); ` +
+                `CPU a picture: ${(renderer * 1000 / frames).toFixed(2)} ms in the page's process, ${(cpu * 1000 / frames).toFixed(2)} ms in all the browser's`);
     await page.close();
   }
 }
