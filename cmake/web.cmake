@@ -5,8 +5,10 @@ if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "HOLLOWMOOR_PLATFORM=web is built with emscripten (emcmake cmake ...)")
 endif()
 
+# The page needs none of the desktop's extra modes (capture, bench, PNG
+# frames), so the app library is left out of it.
 add_executable(hollowmoor src/app/web_main.cpp)
-target_link_libraries(hollowmoor PRIVATE app)
+target_link_libraries(hollowmoor PRIVATE platform engine)
 target_compile_definitions(hollowmoor PRIVATE HOLLOWMOOR_VERSION="${PROJECT_VERSION}")
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 # Asyncify lets the one-threaded page leave the show in the middle of its
