@@ -57,7 +57,7 @@ const grab = (page) => page.evaluate(() => {
     if (v > 48) lit++;
   }
   window.grabbed = d;
-  return { scene: Module.stats.scene, showTicks: Module.stats.showTicks, mean: sum / (3 * 64000), lit: lit / 64000,
+  return { png: c.toDataURL("image/png"), scene: Module.stats.scene, showTicks: Module.stats.showTicks, mean: sum / (3 * 64000), lit: lit / 64000,
            hash: Array.from(d.filter((_, i) => i % 97 === 0)).join(",").length + ":" + d.reduce((h, v) => (h * 31 + v) >>> 0, 7) };
 });
 
@@ -90,6 +90,8 @@ async function ciTest(browser) {
   const a = await grab(page);
   await page.waitForTimeout(700);
   const b = await grab(page);
+  // The canvas as compared, kept beside the native frame for a look.
+  fs.writeFileSync(path.join(workDir, "canvas.png"), Buffer.from(b.png.split(",")[1], "base64"));
   check(a.mean > 8 && a.lit > 0.2, `the canvas is lit in scene 2 (mean ${a.mean.toFixed(1)}, ${(a.lit * 100).toFixed(0)} % of pixels lit)`);
   check(a.hash !== b.hash && b.showTicks > a.showTicks, `the picture changes (ShowTicks ${a.showTicks} -> ${b.showTicks})`);
   const s = await stats(page);
