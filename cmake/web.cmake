@@ -25,5 +25,9 @@ target_link_options(hollowmoor PRIVATE
   -sFORCE_FILESYSTEM=1
   "SHELL:--pre-js ${WEB_PAGE_DIR}/pre.js")
 set_target_properties(hollowmoor PROPERTIES SUFFIX ".js" LINK_DEPENDS ${WEB_PAGE_DIR}/pre.js)
-add_custom_command(TARGET hollowmoor POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_PAGE_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${WEB_PAGE_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html
+  DEPENDS ${WEB_PAGE_DIR}/index.html
+  COMMENT "Copying the page index.html")
+add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html)
+add_dependencies(hollowmoor web_page)
