@@ -108,7 +108,10 @@ async function ciTest(browser) {
   if (file) {
     const rel = path.relative(process.cwd(), path.join(native, file));
     const d = await compareWith(page, rel);
-    check(d.meanAbs < 6 && d.far < 0.03,
+    // A caption's glow follows the frames actually drawn (its clock runs in
+    // 33 ms steps of real time), so its 92x20 box, 3 % of the picture, may
+    // differ; a picture drawn wrongly differs nearly everywhere.
+    check(d.meanAbs < 6 && d.far < 0.06,
           `the canvas matches the native frame at the same ShowTicks (${(d.same * 100).toFixed(2)} % of pixels identical, mean difference ${d.meanAbs.toFixed(2)}, ${(d.far * 100).toFixed(2)} % far off)`);
   }
   check(errors.length === 0, `no page errors${errors.length ? ": " + errors.join("; ") : ""}`);
