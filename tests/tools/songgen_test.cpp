@@ -129,7 +129,7 @@ TEST(SongGen, OurLoaderTakesEveryInstrumentAndPattern) {
         ++rows;
         continue;
       }
-      EXPECT_LT(head & 0x1F, songgen::kChannelCount);
+      EXPECT_LT(head & 0x1F, songgen::kModuleChannels);
       at += (head & 0x20 ? 2 : 0) + (head & 0x40 ? 1 : 0) + (head & 0x80 ? 2 : 0);
     }
     EXPECT_EQ(rows, 64u) << "pattern " << p;

@@ -1,5 +1,6 @@
 #include "composition.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -215,7 +216,7 @@ void Laboratory(Section& s) {
   for (int r = 0; r < n - 32; r += 64) s.Note(r, kChBass, kBass, ChordAt(kLab, 64, r).root, 36);
   s.Hold(n - 32, n, kChBass, 'D', 0xF1);
   // A machine whistle, switched on and off by tremor.
-  s.Note(256, kChLead, kLead, "a5", 14);
+  s.Note(256, kChLead, kLead, "a5", 6);  // soft: every switch is a step
   s.Hold(256, 296, kChLead, 'I', 0x31);
   s.Off(296, kChLead);
   for (int r : {192, 320}) s.Note(r, kChFx, kSweep, "g3", 30);
@@ -314,24 +315,25 @@ void Column(Section& s) {
   const int n = s.rows();
   s.Off(0, kChFx);
   s.Rhythm(0, n, kChKick, kKick, "x.......x.......", 42);
-  s.Rhythm(0, n, kChHat, kHat, "..x...x...x...x.", 14);
-  for (int r = 2; r < n; r += 4) s.Hold(r, r + 1, kChHat, 'S', (r / 4) % 2 ? 0x83 : 0x8C);
-  Bass(s, 0, n, kColumn, 32, "x.......x...o...x.......x...5...", 40);
-  for (int r = 0; r < n; r += 2) {
+  s.Rhythm(0, n - 8, kChHat, kHat, "..x...x...x...x.", 14);
+  for (int r = 2; r < n - 8; r += 4) s.Hold(r, r + 1, kChHat, 'S', (r / 4) % 2 ? 0x83 : 0x8C);
+  Bass(s, 0, n - 8, kColumn, 32, "x.......x...o...x.......x...5...", 40);
+  for (int r = 0; r < n - 8; r += 2) {
     const Chord& c = ChordAt(kColumn, 32, r);
     const int tone = c.tones[static_cast<size_t>((r / 2) % 3)] + 12;
     s.Note(r, kChArp, kPluck, tone, (r / 2) % 4 == 0 ? 26 : 18);
     s.Effect(r, kChArp, 'J', c.major ? 0x47 : 0x37);
   }
   // A held lead shimmering through the chord's arpeggio.
-  for (int r = 32; r < n; r += 32) {
+  for (int r = 32; r < n - 8; r += 32) {
     const Chord& c = ChordAt(kColumn, 32, r);
     s.Note(r, kChLead, kLead, c.tones[0] + 24, 22);
-    s.Hold(r, r + 32, kChLead, 'J', c.major ? 0x47 : 0x37);
+    s.Hold(r, std::min(r + 32, n - 8), kChLead, 'J', c.major ? 0x47 : 0x37);
   }
-  Pad(s, 0, n, kColumn, 32, kChPadA, kStrings, 1, 0, 20);
+  Pad(s, 0, n - 8, kColumn, 32, kChPadA, kStrings, 1, 0, 20);
   s.Effect(0, kChPadA, 'X', 0x28);
-  for (int ch : {kChLead, kChPadA, kChArp, kChBass, kChHat}) s.Off(n - 1, ch);
+  // Everything has faded before the heartbeat's pattern loop begins.
+  for (int ch : {kChLead, kChPadA, kChArp, kChBass, kChHat}) s.Off(n - 8, ch);
 }
 
 // 11 head: quiet, a voice-like pad and a heartbeat.
@@ -419,11 +421,15 @@ Song Compose() {
   m.defaultPanning = 252;
   // Where each channel sits, 0 (left) .. 15 (right).
   const uint8_t pan[kChannelCount] = {7, 8, 11, 4, 7, 8, 3, 12, 5, 10, 13, 6, 9, 2, 7, 8};
+  // A part's channels all sit where the part does.
+  std::array<int, kModuleChannels> partOf{};
+  for (int part = 0; part < kChannelCount; ++part)
+    for (int i = 0; i < VoicesOf(part).count; ++i) partOf[static_cast<size_t>(VoicesOf(part).channels[static_cast<size_t>(i)])] = part;
   for (int ch = 0; ch < 32; ++ch) {
-    if (ch < kChannelCount) {
-      m.channelSettings[static_cast<size_t>(ch)] =
-          static_cast<uint8_t>(pan[ch] < 8 ? ch % 8 : 8 + ch % 8);
-      m.channelPanning[static_cast<size_t>(ch)] = static_cast<uint8_t>(0x20 | pan[ch]);
+    if (ch < kModuleChannels) {
+      const uint8_t p = pan[partOf[static_cast<size_t>(ch)]];
+      m.channelSettings[static_cast<size_t>(ch)] = static_cast<uint8_t>(p < 8 ? ch % 8 : 8 + ch % 8);
+      m.channelPanning[static_cast<size_t>(ch)] = static_cast<uint8_t>(0x20 | p);
     } else {
       m.channelSettings[static_cast<size_t>(ch)] = 255;
       m.channelPanning[static_cast<size_t>(ch)] = 0;
@@ -468,6 +474,7 @@ Song Compose() {
       default: Closing(s); break;
     }
   };
+  VoiceState voices;
   for (size_t i = 0; i < plans.size(); ++i) {
     const Plan& p = plans[i];
     const bool last = i + 1 == plans.size();
@@ -480,11 +487,13 @@ Song Compose() {
       Section s(p.name, seconds, p.speed, p.tempi);
       write(i, s, now);
       s3m::Module trial = m;
-      s.Emit(trial, last);
+      VoiceState trialVoices = voices;
+      s.Emit(trial, last, trialVoices);
       const double overshoot = MeasureSong(trial).seconds - end;
       if (draft == 1 || std::abs(overshoot) < 0.1) {
         song.sections.push_back({p.name, m.orders.size(), p.start});
         m = std::move(trial);
+        voices = std::move(trialVoices);
         break;
       }
       seconds -= overshoot;
