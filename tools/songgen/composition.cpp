@@ -238,7 +238,7 @@ void Dungeon(Section& s) {
   s.Effect(0, kChPadA, 'X', 0x20);
   // Drips: high plucks with delayed echoes.
   for (int r = 8; r < n - 16; r += 20) {
-    const char* drip = (r / 20) % 3 == 0 ? "a6" : (r / 20) % 3 == 1 ? "d7" : "f6";
+    const char* drip = (r / 20) % 3 == 0 ? "a5" : (r / 20) % 3 == 1 ? "d6" : "f5";
     s.Note(r, kChArp, kPluck, drip, 18);
     s.Note(r + 3, kChArp, kPluck, drip, 9);
     s.Effect(r + 3, kChArp, 'S', 0xD2);

@@ -330,7 +330,7 @@ s3m::Instrument Pluck() {
   for (size_t i = delay + 1; i < w.size(); ++i) w[i] = 0.5 * (w[i - delay] + w[i - delay - 1]) * 0.9985;
   // The string sounds from rest: a short rise keeps the burst of noise
   // from starting with a step, even on the highest drips.
-  FadeIn(w, 64);
+  FadeIn(w, 128);
   FadeTail(w, sr);
   return ToInstrument("pluck, plucked string", w, sr, false, 52);
 }
