@@ -77,6 +77,7 @@ void Echo(Section& s, int row, int step, std::string_view text, int delay, int v
 
 // 1 opening logo: a low drone swells, distant bells.
 void Opening(Section& s) {
+  s.Loudness(-1.0);
   s.Global(1, 'V', 0x40);  // full global volume again after the closing fade
   s.Note(0, kChDrone, kDrone, "d2", 8);
   s.Hold(1, 44, kChDrone, 'D', 0x1F);  // fine slide up, one step a row
@@ -93,6 +94,7 @@ void Opening(Section& s) {
 
 // 2 forest walk: the pulse begins, soft kick and bass.
 void Forest(Section& s) {
+  s.Loudness(-3.0);
   s.Volume(0, kChDrone, 40);
   s.Hold(1, 16, kChDrone, 'D', 0xF1);  // and back down a little
   Bass(s, 0, s.rows(), kMain, 32, "x.....o.x.......x.....o.x...5...", 40);
@@ -110,6 +112,7 @@ void Forest(Section& s) {
 
 // 3 forest graves: strings enter, tension grows, a sweep leads down.
 void Graves(Section& s) {
+  s.Loudness(-1.0);
   const int n = s.rows();
   s.Off(0, kChArp);
   Bass(s, 0, n - 8, kMain, 32, "x.....o.x.......x.....o.x...5...", 42);
@@ -140,6 +143,7 @@ void Graves(Section& s) {
 
 // 4 tunnel: the full beat and the theme; choir and bell under the logo glow.
 void Tunnel(Section& s, double startSeconds) {
+  s.Loudness(2.0);
   const int n = s.rows();
   const int glowFrom = static_cast<int>((57.6 - startSeconds) / 0.12);
   const int glowTo = static_cast<int>((69.1 - startSeconds) / 0.12);
@@ -182,6 +186,7 @@ void Tunnel(Section& s, double startSeconds) {
 
 // 5 laboratory: slower, eerie, metallic percussion; fades at the end.
 void Laboratory(Section& s) {
+  s.Loudness(-2.0);
   const int n = s.rows();
   s.Off(0, kChFx);
   s.Note(0, kChDrone, kDrone, "d2", 30);
@@ -226,6 +231,7 @@ void Laboratory(Section& s) {
 
 // 6 dungeon: heavy and low, the beat returns.
 void Dungeon(Section& s) {
+  s.Loudness(1.5);
   const int n = s.rows();
   s.Note(0, kChDrone, kDrone, "d2", 34);
   s.Rhythm(0, n - 16, kChKick, kKick, "x.....x...x.....", 64, 57);
@@ -260,6 +266,7 @@ void Dungeon(Section& s) {
 
 // 7-8 picture and twirls: the breakdown, pads only.
 void Picture(Section& s) {
+  s.Loudness(-2.0);
   const int n = s.rows();
   s.Off(0, kChFx);
   s.Off(0, kChDrone);
@@ -283,6 +290,7 @@ void Picture(Section& s) {
 
 // 9 chair: rising, urgent; the tempo climbs.
 void Chair(Section& s) {
+  s.Loudness(3.0);
   const int n = s.rows();
   s.Note(0, kChKick, kKick, "c4", 62);
   s.Note(0, kChFx, kSweep, "g4", 36);
@@ -312,6 +320,7 @@ void Chair(Section& s) {
 
 // 10 column: hypnotic arpeggios.
 void Column(Section& s) {
+  s.Loudness(0.0);
   const int n = s.rows();
   s.Off(0, kChFx);
   s.Rhythm(0, n, kChKick, kKick, "x.......x.......", 42);
@@ -338,6 +347,7 @@ void Column(Section& s) {
 
 // 11 head: quiet, a voice-like pad and a heartbeat.
 void Head(Section& s) {
+  s.Loudness(-2.0);
   const int n = s.rows();
   for (int r = 0; r + 3 < n; r += 16) {
     s.Note(r, kChKick, kKick, "g3", 50);      // lub
@@ -358,6 +368,7 @@ void Head(Section& s) {
 
 // 12 fog graveyard: the theme, slow and wide.
 void Fog(Section& s) {
+  s.Loudness(-1.0);
   const int n = s.rows();
   s.Note(0, kChFx, kWind, "g3", 26);
   s.Effect(0, kChFx, 'X', 0x08);
@@ -385,6 +396,7 @@ void Fog(Section& s) {
 
 // 13 closing: the final chord fades; then the song starts again.
 void Closing(Section& s) {
+  s.Loudness(-1.0);
   const int n = s.rows();
   s.Note(0, kChDrone, kDrone, "d2", 40);
   s.Note(0, kChBass, kBass, "d2", 34);

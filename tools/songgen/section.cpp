@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 
 #include "timing.h"
@@ -19,10 +20,6 @@ namespace {
 
 constexpr uint32_t kRate = 44100;
 
-// The parts are balanced against each other in the note data; this lifts
-// the whole mix toward full scale (the player's mixer leaves room for 32
-// loud voices, we use 14).
-uint8_t Level(int volume) { return static_cast<uint8_t>(std::min(64, (volume * 8 + 2) / 5)); }
 
 // Settings that belong to the part rather than to one note: panning and
 // the vibrato and tremolo waveforms go to every channel of the part.
@@ -101,6 +98,14 @@ void Section::Off(int row, int ch) {
 }
 
 void Section::Volume(int row, int ch, int volume) { At(row, ch).volume = Level(volume); }
+
+// The parts are balanced against each other in the note data; this lifts
+// the whole mix toward full scale (the player's mixer leaves room for 32
+// loud voices, we use 14) and sets the section's place in the song's
+// loudness.
+uint8_t Section::Level(int volume) const {
+  return static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(volume * 1.6 * gain_)), 0, 64));
+}
 
 void Section::Effect(int row, int ch, char letter, uint8_t info) {
   Cell& c = At(row, ch);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -85,6 +86,9 @@ class Section {
   Section(std::string name, double seconds, uint8_t speed, std::vector<std::pair<int, uint8_t>> tempi);
 
   const std::string& name() const { return name_; }
+  // Scales every volume written after it: the section's loudness in the
+  // song's arc, in decibels.
+  void Loudness(double decibels) { gain_ = std::pow(10.0, decibels / 20); }
   int rows() const { return static_cast<int>(grid_.size()); }
 
   void Note(int row, int ch, Instrument in, int midi, int volume = -1);
@@ -120,11 +124,13 @@ class Section {
 
  private:
   Cell& At(int row, int ch);
+  uint8_t Level(int volume) const;
   using Row = std::array<Cell, kModuleChannels>;
   std::vector<Row> Voice(VoiceState& voices) const;
 
   std::string name_;
   uint8_t speed_;
+  double gain_ = 1.0;
   std::vector<std::array<Cell, kChannelCount>> grid_;
   struct Loop {
     int chunk, blockRows, channel;

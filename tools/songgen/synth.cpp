@@ -138,6 +138,14 @@ s3m::Instrument ToInstrument(const std::string& name, Wave w, double sampleRate,
 s3m::Instrument LoopedAdditive(const std::string& name, const Additive& a, double f0, bool sixteenBit, uint8_t volume) {
   uint32_t loopBegin = 0;
   Wave w = MakeAdditive(a, f0, &loopBegin);
+  // The detuned voices add up to rare high peaks; a gentle saturation
+  // rounds them off, so the tone is fuller at the same peak. The curve has
+  // no memory, so the loop stays seamless.
+  double peak = 0;
+  for (double v : w) peak = std::max(peak, std::fabs(v));
+  constexpr double kDrive = 1.6;
+  if (peak > 0)
+    for (double& v : w) v = std::tanh(kDrive * v / peak);
   return ToInstrument(name, w, f0 * a.cycle, sixteenBit, volume, true, loopBegin);
 }
 
