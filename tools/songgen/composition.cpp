@@ -394,10 +394,14 @@ void Fog(Section& s) {
   s.Off(n - 1, kChEcho);
 }
 
-// 13 closing: the final chord fades; then the song starts again.
-void Closing(Section& s) {
+// 13 closing: the final chord thins out and dies away with the picture's
+// fade to black; the rest of the song is silence, then it starts again.
+void Closing(Section& s, double startSeconds) {
   s.Loudness(-1.0);
   const int n = s.rows();
+  // The picture fades from 342.95 s to the show's end at 345.55 s.
+  const int fadeFrom = static_cast<int>((342.95 - startSeconds) / 0.12);
+  const int fadeTo = static_cast<int>((345.5 - startSeconds) / 0.12);
   s.Note(0, kChDrone, kDrone, "d2", 40);
   s.Note(0, kChBass, kBass, "d2", 34);
   s.Note(0, kChPadA, kStrings, "a3", 34);
@@ -409,13 +413,17 @@ void Closing(Section& s) {
   s.Hold(1, n, kChLead, 'D', 0x01);
   // The chord thins out slowly, one step every other row...
   for (int ch : {kChDrone, kChBass, kChPadA, kChPadB, kChChoir, kChFx})
-    for (int r = 24; r < n; r += 2) s.Effect(r, ch, 'D', 0xF1);
-  // ...and the last stretch dims the whole song.
-  const uint8_t dims[] = {0x38, 0x30, 0x28, 0x20, 0x18, 0x10, 0x0C, 0x08};
-  for (int i = 0; i < 8; ++i) s.Global(n - 65 + 8 * i, 'V', dims[i]);
-  for (int ch : {kChDrone, kChBass, kChPadA, kChPadB, kChChoir, kChFx, kChKick}) s.Off(n - 1, ch);
-  // Everything is silent now: full global volume again, so the repeat
-  // starts exactly as the song did.
+    for (int r = 24; r < fadeFrom; r += 2) s.Effect(r, ch, 'D', 0xF1);
+  // ...and goes down with the picture, one small step of the song's volume
+  // a row, to nothing as the show ends. A voice takes up the song's volume
+  // only when its own volume is set, so the parts slide gently all along.
+  for (int r = fadeFrom + 1; r <= fadeTo; ++r) {
+    s.Global(r, 'V', static_cast<uint8_t>((64 * (fadeTo - r) + (fadeTo - fadeFrom) / 2) / (fadeTo - fadeFrom)));
+    for (int ch : {kChDrone, kChBass, kChPadA, kChPadB, kChChoir, kChFx}) s.Effect(r, ch, 'D', 0xF1);
+  }
+  for (int ch : {kChDrone, kChBass, kChPadA, kChPadB, kChChoir, kChFx, kChKick, kChLead}) s.Off(fadeTo + 1, ch);
+  // Every part has faded out by now: full global volume again, so the
+  // repeat starts exactly as the song did.
   s.Global(n - 1, 'V', 0x40);
 }
 
@@ -483,7 +491,7 @@ Song Compose() {
       case 8: Column(s); break;
       case 9: Head(s); break;
       case 10: Fog(s); break;
-      default: Closing(s); break;
+      default: Closing(s, now); break;
     }
   };
   VoiceState voices;
