@@ -168,8 +168,11 @@ void Tunnel(Section& s, double startSeconds) {
     s.Phrase(at, kChLead, kLead, 2, passes[i], 50);
     Echo(s, at, 2, passes[i], 3, 22);
   }
-  s.Hold(32, n, kChLead, 'H', 0x41);
-  s.Hold(32, n, kChEcho, 'H', 0x31);
+  // The last glide of the theme rises and fades away into the laboratory.
+  s.Hold(32, n - 12, kChLead, 'H', 0x41);
+  s.Hold(32, n - 12, kChEcho, 'H', 0x31);
+  s.Hold(n - 12, n, kChLead, 'K', 0x01);
+  s.Hold(n - 12, n, kChEcho, 'K', 0x01);
   s.Effect(0, kChLead, 'X', 0x30);
   s.Effect(0, kChEcho, 'X', 0x50);
   // The logo glow: a choir swells and a bell marks it.
