@@ -439,7 +439,8 @@ TEST(SongGen, TheClickCheckHearsNotesThatStopOrStartWithAStep) {
 }
 
 // The show's song, from its start through the show's end and its return to
-// the opening: every note starts and stops without a step, except the hits.
+// the opening: every note starts and stops without a step, except the hits,
+// and nothing steps beneath them either.
 TEST(SongGen, NoClicksOutsideTheIntendedHits) {
   std::set<uint8_t> hits;
   for (const IntendedHit& h : kIntendedHits) hits.insert(h.instrument);
@@ -456,6 +457,13 @@ TEST(SongGen, NoClicksOutsideTheIntendedHits) {
   };
   const std::vector<Click> clicks = FindClicks(BuiltSong(), t.seconds + 2.0, hits);
   EXPECT_TRUE(clicks.empty()) << clicks.size() << " clicks:" << Describe(clicks, where);
+  // A hit must not hide a click under it: with the hits silent, nothing at
+  // all may step.
+  s3m::Module silentHits = song.module;
+  for (uint8_t i : hits)
+    for (int16_t& v : silentHits.instruments.at(i - 1u).samples) v = 0;
+  const std::vector<Click> hidden = FindClicks(s3m::Write(silentHits), t.seconds + 2.0, {});
+  EXPECT_TRUE(hidden.empty()) << hidden.size() << " clicks under the hits:" << Describe(hidden, where);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ bool Sounds(uint8_t note) { return note != s3m::kNoNote && note != s3m::kNoteOff
 const PartVoices& VoicesOf(int part) {
   static const PartVoices kParts[kChannelCount] = {
       {1, {kChKick}, 6},         {1, {kChSnare}, 6},        {1, {kChHat}, 8},
-      {1, {kChPerc}, 6},         {3, {kChBass, 16, 29}, 3},   {2, {kChDrone, 17}, 1},
+      {1, {kChPerc}, 6},         {4, {kChBass, 16, 29, 30}, 4},   {2, {kChDrone, 17}, 1},
       {2, {kChPadA, 18}, 2},     {2, {kChPadB, 19}, 2},     {3, {kChLead, 20, 21}, 3},
       {3, {kChEcho, 22, 23}, 3}, {2, {kChBell, 24}, 2},     {2, {kChChoir, 25}, 2},
       {3, {kChArp, 26, 27}, 3},  {2, {kChFx, 28}, 2},       {1, {kChControlA}, 0},
@@ -193,6 +193,10 @@ std::vector<Section::Row> Section::Voice(VoiceState& v) const {
       }
       const bool glide = cell.command == s3m::Command('G') || cell.command == s3m::Command('L');
       const bool sounding = current >= 0 && v.sounding[static_cast<size_t>(current)];
+      if (glide && sounding) {
+        // A glide goes on with the sounding note, at the volume it has come to.
+        cell.volume = s3m::kNoVolume;
+      }
       if (Sounds(cell.note) && !(glide && sounding)) {
         // A glide needs a sounding note to glide from: alone it starts one.
         if (glide) cell.command = cell.info = 0;

@@ -42,13 +42,13 @@ enum Channel : int {
 
 // Channels of the module: the parts' first channels keep the part numbers,
 // the extra ones follow.
-constexpr int kModuleChannels = 30;
+constexpr int kModuleChannels = 31;
 
 // The module channels of each part and how fast a note of the part fades
 // when it ends (volume steps per tick): quick for the bass, slow for pads.
 struct PartVoices {
   int count;
-  std::array<int, 3> channels;
+  std::array<int, 4> channels;
   int release;
 };
 const PartVoices& VoicesOf(int part);
