@@ -278,12 +278,12 @@ TEST(SongGen, LevelsThroughOurMixer) {
 //   largest step of the 10 ms before it. Noise, hats and the edges of the
 //   square lead move as steeply all the time; a tone that stops dead, a
 //   sample that starts in mid-swing or a volume that jumps do not.
-// - It is large enough to hear: 500 (-36 dBFS). Below that lie the steps
-//   every tracker song makes while a volume slide walks a voice down, a
-//   64th of its level per step: the loudest voice the player makes, about
-//   4900 at full volume, moves by at most 4 x 4900 / 64 = 306 on the
-//   fastest fade of a tone.
-constexpr int kAudibleStep = 500;
+// - It is larger than the steps every tracker song makes while volume
+//   slides walk its voices down, a 64th of a voice's level per unit and
+//   tick: the loudest voice the player makes, a full-scale sample at full
+//   volume panned hard to one side (about 8900), moves by 4 x 8900 / 64 =
+//   556 a tick on the fastest fade of a tone. Hence 600 (-35 dBFS).
+constexpr int kAudibleStep = 600;
 constexpr int kStandOut = 3;
 constexpr uint32_t kContextFrames = 441;  // 10 ms at 44100 Hz
 // A hit's burst of attack lasts a few milliseconds; its decay after that is
