@@ -402,7 +402,8 @@ void Fog(Section& s) {
 void Closing(Section& s, double startSeconds) {
   s.Loudness(-1.0);
   const int n = s.rows();
-  // The picture fades from 342.95 s to the show's end at 345.55 s.
+  // The picture fades from 342.95 s to the show's end at 345.55 s (the
+  // section plays 0.12 s a row).
   const int fadeFrom = static_cast<int>((342.95 - startSeconds) / 0.12);
   const int fadeTo = static_cast<int>((345.5 - startSeconds) / 0.12);
   s.Note(0, kChDrone, kDrone, "d2", 40);
@@ -446,8 +447,10 @@ Song Compose() {
   const uint8_t pan[kChannelCount] = {7, 8, 11, 4, 7, 8, 3, 12, 5, 10, 13, 6, 9, 2, 7, 8};
   // A part's channels all sit where the part does.
   std::array<int, kModuleChannels> partOf{};
-  for (int part = 0; part < kChannelCount; ++part)
-    for (int i = 0; i < VoicesOf(part).count; ++i) partOf[static_cast<size_t>(VoicesOf(part).channels[static_cast<size_t>(i)])] = part;
+  for (int part = 0; part < kChannelCount; ++part) {
+    const PartVoices& voices = VoicesOf(part);
+    for (int i = 0; i < voices.count; ++i) partOf[static_cast<size_t>(voices.channels[static_cast<size_t>(i)])] = part;
+  }
   for (int ch = 0; ch < 32; ++ch) {
     if (ch < kModuleChannels) {
       const uint8_t p = pan[partOf[static_cast<size_t>(ch)]];

@@ -20,7 +20,6 @@ namespace {
 
 constexpr uint32_t kRate = 44100;
 
-
 // Settings that belong to the part rather than to one note: panning and
 // the vibrato and tremolo waveforms go to every channel of the part.
 bool PartSetting(const Cell& c) {
@@ -101,8 +100,8 @@ void Section::Volume(int row, int ch, int volume) { At(row, ch).volume = Level(v
 
 // The parts are balanced against each other in the note data; this lifts
 // the whole mix toward full scale (the player's mixer leaves room for 32
-// loud voices, we use 14) and sets the section's place in the song's
-// loudness.
+// loud voices; rarely more than 14 sound at once) and sets the section's
+// place in the song's loudness.
 uint8_t Section::Level(int volume) const {
   return static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(volume * 1.6 * gain_)), 0, 64));
 }

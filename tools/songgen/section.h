@@ -16,8 +16,8 @@
 
 namespace songgen {
 
-// The parts as the composition names them. A melodic part plays on two or
-// three channels of the module in turn: a new note starts on a free channel
+// The parts as the composition names them. A melodic part plays on two to
+// four channels of the module in turn: a new note starts on a free channel
 // while the previous one fades out with a volume slide, so that no note is
 // ever cut off while it sounds.
 enum Channel : int {
