@@ -1,19 +1,24 @@
 // The generated soundtrack: the file the build wrote is what the generator
 // makes, a well-formed module our loader takes whole, as long as the show,
-// following its scenes, using the effect commands widely, and loud enough
-// without a clipped sample when our player renders it.
+// following its scenes, using the effect commands widely, loud enough
+// without a clipped sample when our player renders it, with a loudness that
+// follows the scenes, and free of clicks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "composition.h"
 #include "section.h"
+#include "music/mixer.h"
 #include "music/module.h"
 #include "music/output.h"
 #include "music/player.h"
@@ -129,7 +134,7 @@ TEST(SongGen, OurLoaderTakesEveryInstrumentAndPattern) {
         ++rows;
         continue;
       }
-      EXPECT_LT(head & 0x1F, songgen::kChannelCount);
+      EXPECT_LT(head & 0x1F, songgen::kModuleChannels);
       at += (head & 0x20 ? 2 : 0) + (head & 0x40 ? 1 : 0) + (head & 0x80 ? 2 : 0);
     }
     EXPECT_EQ(rows, 64u) << "pattern " << p;
@@ -204,9 +209,10 @@ TEST(SongGen, TheCompositionIsReadableNoteData) {
   EXPECT_NEAR(cycles, std::round(cycles), 0.01);
 }
 
-// Through our player and mixer at 44100 Hz: no sample reaches full scale,
-// the loud scenes are loud, the quiet ones quiet but never silent, and the
-// song comes round to its opening again.
+// Through our player and mixer at 44100 Hz: no sample reaches full scale
+// but the loudest come near it, the loudness follows the scenes' moods, the
+// quiet scenes are never silent, the final chord dies away with the
+// picture, and the song comes round to its opening again.
 TEST(SongGen, LevelsThroughOurMixer) {
   const Bytes& b = BuiltSong();
   ASSERT_TRUE(music::MusicInitOffline(b.data(), static_cast<uint32_t>(b.size()), 1, 44100));
@@ -229,28 +235,241 @@ TEST(SongGen, LevelsThroughOurMixer) {
   music::MusicStop();
   EXPECT_EQ(atFullScale, 0u);
   EXPECT_LT(peak, 32768 * 9 / 10) << "less than 1 dB of headroom";
-  EXPECT_GT(peak, 32768 / 3) << "the peaks are faint";
+  EXPECT_GT(peak, 32768 * 7 / 10) << "more than 3 dB of headroom left unused";
 
-  // The show is over about 345 s into the song; the closing chord then
-  // fades out before the song starts again.
-  const auto song = rms.begin(), end = rms.begin() + 345;
-  const double loudest = *std::max_element(song, end), quietest = *std::min_element(song, end);
+  // The picture fades to black from 342.95 s; the show ends at 345.55 s.
+  const auto song = rms.begin(), fade = rms.begin() + 342;
+  const double loudest = *std::max_element(song, fade), quietest = *std::min_element(song, fade);
   EXPECT_GT(loudest, -22.0);
   EXPECT_LT(loudest, -10.0);
-  EXPECT_GT(quietest, -40.0) << "a near-silent second at " << std::min_element(song, end) - song << " s";
+  EXPECT_GT(quietest, -40.0) << "a near-silent second at " << std::min_element(song, fade) - song << " s";
   EXPECT_GT(loudest - quietest, 8.0) << "the dynamics are flattened";
-  EXPECT_LT(rms[349], quietest) << "the closing does not fade";
-  // The scenes' moods: the tunnel's full beat is louder than the head's
-  // heartbeat and the opening's drone.
+  // The final chord sounds until the picture fades, goes down with it and
+  // is gone when the show ends; the rest of the song is silence.
+  EXPECT_GT(rms[341], -26.0);
+  EXPECT_GT(rms[342], rms[343]);
+  EXPECT_GT(rms[343], rms[344]);
+  EXPECT_GT(rms[344], rms[345]);
+  EXPECT_LT(rms[345], -45.0);
+  for (int s = 346; s < 350; ++s) EXPECT_LT(rms[static_cast<size_t>(s)], -80.0) << s << " s";
+
+  // The scenes' moods, scene by scene.
   const auto mean = [&](int from, int to) {
     double s = 0;
     for (int i = from; i < to; ++i) s += rms[static_cast<size_t>(i)];
     return s / (to - from);
   };
-  EXPECT_GT(mean(50, 82), mean(262, 295) + 3);
-  EXPECT_GT(mean(50, 82), mean(0, 6) + 6);
+  const double opening = mean(0, 6), forest = mean(7, 29), graves = mean(30, 48), tunnel = mean(50, 82),
+               lab = mean(84, 139), dungeon = mean(142, 184), picture = mean(187, 210), chair = mean(212, 234),
+               column = mean(236, 259), head = mean(262, 295);
+  EXPECT_GT(tunnel, forest + 5) << "the full beat against the first soft pulse";
+  EXPECT_GT(graves, forest) << "the strings add tension";
+  EXPECT_GT(tunnel, graves) << "the full beat";
+  EXPECT_GT(tunnel, opening + 6);
+  EXPECT_GT(tunnel, head + 3);
+  EXPECT_LT(lab, tunnel - 4) << "the laboratory is slower and eerie";
+  EXPECT_GT(dungeon, lab + 3) << "the beat returns in the dungeon";
+  EXPECT_LT(picture, dungeon - 6) << "the breakdown, pads only";
+  EXPECT_GT(chair, picture + 6) << "the chair rises";
+  EXPECT_LT(head, column - 4) << "the head is quiet";
   // The repeat opens as the song did.
   EXPECT_NEAR(mean(351, 356), mean(1, 6), 3.0);
+}
+
+// --- clicks -------------------------------------------------------------------
+
+// A click is a step between neighbouring output samples that the music does
+// not explain. Two thresholds say when a step is one:
+// - It stands out from the signal's own movement: at least three times the
+//   largest step of the 10 ms before it. Noise, hats and the edges of the
+//   square lead move as steeply all the time; a tone that stops dead, a
+//   sample that starts in mid-swing or a volume that jumps do not.
+// - It is larger than the steps every tracker song makes while volume
+//   slides walk its voices down, a 64th of a voice's level per unit and
+//   tick: the loudest voice the player makes, a full-scale sample at full
+//   volume panned hard to one side (about 8900), moves by 4 x 8900 / 64 =
+//   556 a tick on the fastest fade of a tone. Hence 600 (-35 dBFS).
+constexpr int kAudibleStep = 600;
+constexpr int kStandOut = 3;
+constexpr uint32_t kContextFrames = 441;  // 10 ms at 44100 Hz
+// A hit's burst of attack lasts a few milliseconds; its decay after that is
+// as smooth as any tone.
+constexpr uint32_t kHitFrames = 265;  // 6 ms
+
+// The sounds meant to start with a hit: steps in their first milliseconds
+// are what they are for. Everything else must start and stop without one.
+struct IntendedHit {
+  uint8_t instrument;
+  const char* why;
+};
+constexpr IntendedHit kIntendedHits[] = {
+    {songgen::kKick, "the beater's knock, a short burst of noise over the falling sine"},
+    {songgen::kSnare, "the snare's crack, and each stroke of its retriggered rolls"},
+    {songgen::kHat, "the hat's tick; a short hat is held where it was cut until the next one replaces it"},
+    {songgen::kMetal, "the laboratory's clank"},
+};
+
+struct Click {
+  double seconds;
+  int step;     // size of the step
+  int context;  // largest step of the 10 ms before
+};
+
+// Renders `module` through our player and mixer for `seconds` at 44100 Hz,
+// a tick at a time, and returns the clicks outside the first milliseconds
+// of the notes of the `hits` instruments.
+std::vector<Click> FindClicks(const Bytes& module, double seconds, const std::set<uint8_t>& hits) {
+  constexpr uint32_t kRate = 44100;
+  std::vector<Click> clicks;
+  if (!music::MusicInitOffline(module.data(), static_cast<uint32_t>(module.size()), 1, kRate)) return clicks;
+  const uint32_t frames = static_cast<uint32_t>(seconds * kRate);
+  std::vector<int16_t> pcm(2 * static_cast<size_t>(frames));
+  std::vector<bool> inHit(frames, false);
+  std::set<const music::InstrumentSlot*> hitSlots;
+  for (uint8_t i : hits) hitSlots.insert(&music::Module.Instruments[i - 1]);
+  struct Seen {
+    const music::InstrumentSlot* slot = nullptr;
+    uint32_t position = 0;
+    bool on = false;
+  } seen[32];
+  for (uint32_t at = 0; at < frames;) {
+    // The first frame runs the tick: notes start, retrigger and stop there.
+    music::MusicRender(&pcm[2 * static_cast<size_t>(at)], 1);
+    for (int v = 0; v < 32; ++v) {
+      const music::MixerChannel& voice = music::Voices[v];
+      const bool on = voice.routine != nullptr;
+      const bool started = on && (!seen[v].on || voice.slot != seen[v].slot || voice.position < seen[v].position);
+      if (started && hitSlots.count(voice.slot))
+        for (uint32_t k = at; k < std::min(frames, at + kHitFrames); ++k) inHit[k] = true;
+    }
+    const uint32_t rest = std::min(static_cast<uint32_t>(std::max(music::FramesPerTick, 1)) - 1, frames - at - 1);
+    if (rest > 0) music::MusicRender(&pcm[2 * static_cast<size_t>(at + 1)], rest);
+    at += 1 + rest;
+    for (int v = 0; v < 32; ++v)
+      seen[v] = {music::Voices[v].slot, music::Voices[v].position, music::Voices[v].routine != nullptr};
+  }
+  music::MusicStop();
+
+  const auto step = [&](uint32_t i, int side) {
+    return std::abs(pcm[2 * static_cast<size_t>(i) + side] - pcm[2 * static_cast<size_t>(i - 1) + side]);
+  };
+  // The largest step of the context before each frame, kept as a window
+  // of falling maxima per side.
+  std::deque<uint32_t> window[2];
+  uint32_t lastClick = 0;
+  for (uint32_t i = 1; i < frames; ++i) {
+    bool heard = false;
+    for (int side = 0; side < 2; ++side) {
+      std::deque<uint32_t>& w = window[side];
+      while (!w.empty() && w.front() + kContextFrames < i) w.pop_front();
+      const int s = step(i, side);
+      const int context = w.empty() ? 0 : step(w.front(), side);
+      if (!heard && i > kContextFrames && s >= kAudibleStep && !inHit[i] && s >= kStandOut * context &&
+          (clicks.empty() || i - lastClick > kContextFrames)) {
+        // One click per event, whichever side shows it.
+        clicks.push_back({static_cast<double>(i) / kRate, s, context});
+        lastClick = i;
+        heard = true;
+      }
+      while (!w.empty() && step(w.back(), side) <= s) w.pop_back();
+      w.push_back(i);
+    }
+  }
+  return clicks;
+}
+
+std::string Describe(const std::vector<Click>& clicks, const std::function<std::string(double)>& where) {
+  std::ostringstream out;
+  for (size_t i = 0; i < clicks.size() && i < 20; ++i)
+    out << "\n  " << where(clicks[i].seconds) << ": a step of " << clicks[i].step << " after steps of at most "
+        << clicks[i].context;
+  if (clicks.size() > 20) out << "\n  ... " << clicks.size() - 20 << " more";
+  return out.str();
+}
+
+// Small songs on which the check must see, or not see, a click: a looped
+// tone at full volume from row 0, then what the row shows.
+TEST(SongGen, TheClickCheckHearsNotesThatStopOrStartWithAStep) {
+  constexpr uint8_t kTone = 1, kHit = 2;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, s3m::Event>> events;  // row, event (channel 0)
+    bool click;
+  };
+  const s3m::Event tone{0, s3m::Note(4, 0), kTone, 64, 0, 0};
+  const s3m::Event off{0, s3m::kNoteOff, 0, s3m::kNoVolume, 0, 0};
+  const s3m::Event slide{0, s3m::kNoNote, 0, s3m::kNoVolume, s3m::Command('D'), 0x04};
+  const s3m::Event hit{1, s3m::Note(4, 0), kHit, 64, 0, 0};
+  const s3m::Event jump{0, s3m::kNoNote, 0, 16, 0, 0};
+  const std::vector<Case> cases = {
+      {"a tone stopped by a note-off", {{0, tone}, {8, off}}, true},
+      {"a tone replaced by a new note", {{0, tone}, {8, tone}}, true},
+      {"a tone whose volume jumps down", {{0, tone}, {8, jump}}, true},
+      {"a tone faded out by a slide before its note-off",
+       {{0, tone}, {4, slide}, {5, slide}, {6, slide}, {7, slide}, {12, off}},
+       false},
+      {"a tone alone", {{0, tone}}, false},
+      {"a hit over the tone", {{0, tone}, {8, hit}}, false},
+  };
+  for (const Case& c : cases) {
+    s3m::Module m;
+    m.instruments.resize(2);
+    // A looped sine that fades in over its first cycles.
+    s3m::Instrument& in = m.instruments[0];
+    in.sixteenBit = true;
+    in.loop = true;
+    in.c2spd = 33488;  // 128 samples a cycle: 261.6 Hz at C-4
+    for (int i = 0; i < 128 * 8; ++i) {
+      const double rise = std::min(1.0, i / 512.0);
+      in.samples.push_back(static_cast<int16_t>(std::lround(30000 * rise * std::sin(i * 2 * 3.14159265358979 / 128))));
+    }
+    in.loopBegin = 512;
+    in.loopEnd = 1024;
+    // A hit: full-scale noise from its first sample.
+    s3m::Instrument& noise = m.instruments[1];
+    noise.c2spd = 22050;
+    uint32_t seed = 1;
+    for (int i = 0; i < 4000; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      noise.samples.push_back(static_cast<int16_t>(static_cast<int8_t>(seed >> 24) * std::exp(-i / 800.0)));
+    }
+    m.patterns.resize(1);
+    for (const auto& [row, e] : c.events) m.patterns[0].rows[static_cast<size_t>(row)].push_back(e);
+    m.orders = {0, s3m::kOrderEnd};
+    const std::vector<Click> clicks = FindClicks(s3m::Write(m), 2.0, {kHit});
+    const auto at = [](double t) { return std::to_string(t) + " s"; };
+    EXPECT_EQ(!clicks.empty(), c.click) << c.what << Describe(clicks, at);
+    // Each of the faults sits on the row where it happens (0.12 s a row).
+    for (const Click& k : clicks) EXPECT_NEAR(k.seconds, 0.96, 0.01) << c.what;
+  }
+}
+
+// The show's song, from its start through the show's end and its return to
+// the opening: every note starts and stops without a step, except the hits,
+// and nothing steps beneath them either.
+TEST(SongGen, NoClicksOutsideTheIntendedHits) {
+  std::set<uint8_t> hits;
+  for (const IntendedHit& h : kIntendedHits) hits.insert(h.instrument);
+  const songgen::Song& song = Composed();
+  const songgen::SongTiming t = songgen::MeasureSong(song.module);
+  const auto where = [&](double seconds) {
+    std::string name = "the repeat";
+    if (seconds < t.seconds)
+      for (const songgen::SectionMark& s : song.sections)
+        if (t.orderStart.at(s.firstOrder) <= seconds) name = s.name;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f s (%s)", seconds, name.c_str());
+    return std::string(text);
+  };
+  const std::vector<Click> clicks = FindClicks(BuiltSong(), t.seconds + 2.0, hits);
+  EXPECT_TRUE(clicks.empty()) << clicks.size() << " clicks:" << Describe(clicks, where);
+  // A hit must not hide a click under it: with the hits silent, nothing at
+  // all may step.
+  s3m::Module silentHits = song.module;
+  for (uint8_t i : hits)
+    for (int16_t& v : silentHits.instruments.at(i - 1u).samples) v = 0;
+  const std::vector<Click> hidden = FindClicks(s3m::Write(silentHits), t.seconds + 2.0, {});
+  EXPECT_TRUE(hidden.empty()) << hidden.size() << " clicks under the hits:" << Describe(hidden, where);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "composition.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -76,6 +77,7 @@ void Echo(Section& s, int row, int step, std::string_view text, int delay, int v
 
 // 1 opening logo: a low drone swells, distant bells.
 void Opening(Section& s) {
+  s.Loudness(-1.0);
   s.Global(1, 'V', 0x40);  // full global volume again after the closing fade
   s.Note(0, kChDrone, kDrone, "d2", 8);
   s.Hold(1, 44, kChDrone, 'D', 0x1F);  // fine slide up, one step a row
@@ -92,6 +94,7 @@ void Opening(Section& s) {
 
 // 2 forest walk: the pulse begins, soft kick and bass.
 void Forest(Section& s) {
+  s.Loudness(-3.0);
   s.Volume(0, kChDrone, 40);
   s.Hold(1, 16, kChDrone, 'D', 0xF1);  // and back down a little
   Bass(s, 0, s.rows(), kMain, 32, "x.....o.x.......x.....o.x...5...", 40);
@@ -109,6 +112,7 @@ void Forest(Section& s) {
 
 // 3 forest graves: strings enter, tension grows, a sweep leads down.
 void Graves(Section& s) {
+  s.Loudness(-1.0);
   const int n = s.rows();
   s.Off(0, kChArp);
   Bass(s, 0, n - 8, kMain, 32, "x.....o.x.......x.....o.x...5...", 42);
@@ -139,6 +143,7 @@ void Graves(Section& s) {
 
 // 4 tunnel: the full beat and the theme; choir and bell under the logo glow.
 void Tunnel(Section& s, double startSeconds) {
+  s.Loudness(2.0);
   const int n = s.rows();
   const int glowFrom = static_cast<int>((57.6 - startSeconds) / 0.12);
   const int glowTo = static_cast<int>((69.1 - startSeconds) / 0.12);
@@ -163,8 +168,11 @@ void Tunnel(Section& s, double startSeconds) {
     s.Phrase(at, kChLead, kLead, 2, passes[i], 50);
     Echo(s, at, 2, passes[i], 3, 22);
   }
-  s.Hold(32, n, kChLead, 'H', 0x41);
-  s.Hold(32, n, kChEcho, 'H', 0x31);
+  // The last glide of the theme rises and fades away into the laboratory.
+  s.Hold(32, n - 12, kChLead, 'H', 0x41);
+  s.Hold(32, n - 12, kChEcho, 'H', 0x31);
+  s.Hold(n - 12, n, kChLead, 'K', 0x01);
+  s.Hold(n - 12, n, kChEcho, 'K', 0x01);
   s.Effect(0, kChLead, 'X', 0x30);
   s.Effect(0, kChEcho, 'X', 0x50);
   // The logo glow: a choir swells and a bell marks it.
@@ -181,6 +189,7 @@ void Tunnel(Section& s, double startSeconds) {
 
 // 5 laboratory: slower, eerie, metallic percussion; fades at the end.
 void Laboratory(Section& s) {
+  s.Loudness(-2.0);
   const int n = s.rows();
   s.Off(0, kChFx);
   s.Note(0, kChDrone, kDrone, "d2", 30);
@@ -215,7 +224,7 @@ void Laboratory(Section& s) {
   for (int r = 0; r < n - 32; r += 64) s.Note(r, kChBass, kBass, ChordAt(kLab, 64, r).root, 36);
   s.Hold(n - 32, n, kChBass, 'D', 0xF1);
   // A machine whistle, switched on and off by tremor.
-  s.Note(256, kChLead, kLead, "a5", 14);
+  s.Note(256, kChLead, kLead, "a5", 6);  // soft: every switch is a step
   s.Hold(256, 296, kChLead, 'I', 0x31);
   s.Off(296, kChLead);
   for (int r : {192, 320}) s.Note(r, kChFx, kSweep, "g3", 30);
@@ -225,6 +234,7 @@ void Laboratory(Section& s) {
 
 // 6 dungeon: heavy and low, the beat returns.
 void Dungeon(Section& s) {
+  s.Loudness(1.5);
   const int n = s.rows();
   s.Note(0, kChDrone, kDrone, "d2", 34);
   s.Rhythm(0, n - 16, kChKick, kKick, "x.....x...x.....", 64, 57);
@@ -237,7 +247,7 @@ void Dungeon(Section& s) {
   s.Effect(0, kChPadA, 'X', 0x20);
   // Drips: high plucks with delayed echoes.
   for (int r = 8; r < n - 16; r += 20) {
-    const char* drip = (r / 20) % 3 == 0 ? "a6" : (r / 20) % 3 == 1 ? "d7" : "f6";
+    const char* drip = (r / 20) % 3 == 0 ? "a5" : (r / 20) % 3 == 1 ? "d6" : "f5";
     s.Note(r, kChArp, kPluck, drip, 18);
     s.Note(r + 3, kChArp, kPluck, drip, 9);
     s.Effect(r + 3, kChArp, 'S', 0xD2);
@@ -259,6 +269,7 @@ void Dungeon(Section& s) {
 
 // 7-8 picture and twirls: the breakdown, pads only.
 void Picture(Section& s) {
+  s.Loudness(-2.0);
   const int n = s.rows();
   s.Off(0, kChFx);
   s.Off(0, kChDrone);
@@ -282,6 +293,7 @@ void Picture(Section& s) {
 
 // 9 chair: rising, urgent; the tempo climbs.
 void Chair(Section& s) {
+  s.Loudness(3.0);
   const int n = s.rows();
   s.Note(0, kChKick, kKick, "c4", 62);
   s.Note(0, kChFx, kSweep, "g4", 36);
@@ -311,31 +323,34 @@ void Chair(Section& s) {
 
 // 10 column: hypnotic arpeggios.
 void Column(Section& s) {
+  s.Loudness(0.0);
   const int n = s.rows();
   s.Off(0, kChFx);
   s.Rhythm(0, n, kChKick, kKick, "x.......x.......", 42);
-  s.Rhythm(0, n, kChHat, kHat, "..x...x...x...x.", 14);
-  for (int r = 2; r < n; r += 4) s.Hold(r, r + 1, kChHat, 'S', (r / 4) % 2 ? 0x83 : 0x8C);
-  Bass(s, 0, n, kColumn, 32, "x.......x...o...x.......x...5...", 40);
-  for (int r = 0; r < n; r += 2) {
+  s.Rhythm(0, n - 8, kChHat, kHat, "..x...x...x...x.", 14);
+  for (int r = 2; r < n - 8; r += 4) s.Hold(r, r + 1, kChHat, 'S', (r / 4) % 2 ? 0x83 : 0x8C);
+  Bass(s, 0, n - 8, kColumn, 32, "x.......x...o...x.......x...5...", 40);
+  for (int r = 0; r < n - 8; r += 2) {
     const Chord& c = ChordAt(kColumn, 32, r);
     const int tone = c.tones[static_cast<size_t>((r / 2) % 3)] + 12;
     s.Note(r, kChArp, kPluck, tone, (r / 2) % 4 == 0 ? 26 : 18);
     s.Effect(r, kChArp, 'J', c.major ? 0x47 : 0x37);
   }
   // A held lead shimmering through the chord's arpeggio.
-  for (int r = 32; r < n; r += 32) {
+  for (int r = 32; r < n - 8; r += 32) {
     const Chord& c = ChordAt(kColumn, 32, r);
     s.Note(r, kChLead, kLead, c.tones[0] + 24, 22);
-    s.Hold(r, r + 32, kChLead, 'J', c.major ? 0x47 : 0x37);
+    s.Hold(r, std::min(r + 32, n - 8), kChLead, 'J', c.major ? 0x47 : 0x37);
   }
-  Pad(s, 0, n, kColumn, 32, kChPadA, kStrings, 1, 0, 20);
+  Pad(s, 0, n - 8, kColumn, 32, kChPadA, kStrings, 1, 0, 20);
   s.Effect(0, kChPadA, 'X', 0x28);
-  for (int ch : {kChLead, kChPadA, kChArp, kChBass, kChHat}) s.Off(n - 1, ch);
+  // Everything has faded before the heartbeat's pattern loop begins.
+  for (int ch : {kChLead, kChPadA, kChArp, kChBass, kChHat}) s.Off(n - 8, ch);
 }
 
 // 11 head: quiet, a voice-like pad and a heartbeat.
 void Head(Section& s) {
+  s.Loudness(-2.0);
   const int n = s.rows();
   for (int r = 0; r + 3 < n; r += 16) {
     s.Note(r, kChKick, kKick, "g3", 50);      // lub
@@ -356,6 +371,7 @@ void Head(Section& s) {
 
 // 12 fog graveyard: the theme, slow and wide.
 void Fog(Section& s) {
+  s.Loudness(-1.0);
   const int n = s.rows();
   s.Note(0, kChFx, kWind, "g3", 26);
   s.Effect(0, kChFx, 'X', 0x08);
@@ -381,9 +397,15 @@ void Fog(Section& s) {
   s.Off(n - 1, kChEcho);
 }
 
-// 13 closing: the final chord fades; then the song starts again.
-void Closing(Section& s) {
+// 13 closing: the final chord thins out and dies away with the picture's
+// fade to black; the rest of the song is silence, then it starts again.
+void Closing(Section& s, double startSeconds) {
+  s.Loudness(-1.0);
   const int n = s.rows();
+  // The picture fades from 342.95 s to the show's end at 345.55 s (the
+  // section plays 0.12 s a row).
+  const int fadeFrom = static_cast<int>((342.95 - startSeconds) / 0.12);
+  const int fadeTo = static_cast<int>((345.5 - startSeconds) / 0.12);
   s.Note(0, kChDrone, kDrone, "d2", 40);
   s.Note(0, kChBass, kBass, "d2", 34);
   s.Note(0, kChPadA, kStrings, "a3", 34);
@@ -395,13 +417,17 @@ void Closing(Section& s) {
   s.Hold(1, n, kChLead, 'D', 0x01);
   // The chord thins out slowly, one step every other row...
   for (int ch : {kChDrone, kChBass, kChPadA, kChPadB, kChChoir, kChFx})
-    for (int r = 24; r < n; r += 2) s.Effect(r, ch, 'D', 0xF1);
-  // ...and the last stretch dims the whole song.
-  const uint8_t dims[] = {0x38, 0x30, 0x28, 0x20, 0x18, 0x10, 0x0C, 0x08};
-  for (int i = 0; i < 8; ++i) s.Global(n - 65 + 8 * i, 'V', dims[i]);
-  for (int ch : {kChDrone, kChBass, kChPadA, kChPadB, kChChoir, kChFx, kChKick}) s.Off(n - 1, ch);
-  // Everything is silent now: full global volume again, so the repeat
-  // starts exactly as the song did.
+    for (int r = 24; r < fadeFrom; r += 2) s.Effect(r, ch, 'D', 0xF1);
+  // ...and goes down with the picture, one small step of the song's volume
+  // a row, to nothing as the show ends. A voice takes up the song's volume
+  // only when its own volume is set, so the parts slide gently all along.
+  for (int r = fadeFrom + 1; r <= fadeTo; ++r) {
+    s.Global(r, 'V', static_cast<uint8_t>((64 * (fadeTo - r) + (fadeTo - fadeFrom) / 2) / (fadeTo - fadeFrom)));
+    for (int ch : {kChDrone, kChBass, kChPadA, kChPadB, kChChoir, kChFx}) s.Effect(r, ch, 'D', 0xF1);
+  }
+  for (int ch : {kChDrone, kChBass, kChPadA, kChPadB, kChChoir, kChFx, kChKick, kChLead}) s.Off(fadeTo + 1, ch);
+  // Every part has faded out by now: full global volume again, so the
+  // repeat starts exactly as the song did.
   s.Global(n - 1, 'V', 0x40);
 }
 
@@ -419,11 +445,17 @@ Song Compose() {
   m.defaultPanning = 252;
   // Where each channel sits, 0 (left) .. 15 (right).
   const uint8_t pan[kChannelCount] = {7, 8, 11, 4, 7, 8, 3, 12, 5, 10, 13, 6, 9, 2, 7, 8};
+  // A part's channels all sit where the part does.
+  std::array<int, kModuleChannels> partOf{};
+  for (int part = 0; part < kChannelCount; ++part) {
+    const PartVoices& voices = VoicesOf(part);
+    for (int i = 0; i < voices.count; ++i) partOf[static_cast<size_t>(voices.channels[static_cast<size_t>(i)])] = part;
+  }
   for (int ch = 0; ch < 32; ++ch) {
-    if (ch < kChannelCount) {
-      m.channelSettings[static_cast<size_t>(ch)] =
-          static_cast<uint8_t>(pan[ch] < 8 ? ch % 8 : 8 + ch % 8);
-      m.channelPanning[static_cast<size_t>(ch)] = static_cast<uint8_t>(0x20 | pan[ch]);
+    if (ch < kModuleChannels) {
+      const uint8_t p = pan[partOf[static_cast<size_t>(ch)]];
+      m.channelSettings[static_cast<size_t>(ch)] = static_cast<uint8_t>(p < 8 ? ch % 8 : 8 + ch % 8);
+      m.channelPanning[static_cast<size_t>(ch)] = static_cast<uint8_t>(0x20 | p);
     } else {
       m.channelSettings[static_cast<size_t>(ch)] = 255;
       m.channelPanning[static_cast<size_t>(ch)] = 0;
@@ -465,9 +497,10 @@ Song Compose() {
       case 8: Column(s); break;
       case 9: Head(s); break;
       case 10: Fog(s); break;
-      default: Closing(s); break;
+      default: Closing(s, now); break;
     }
   };
+  VoiceState voices;
   for (size_t i = 0; i < plans.size(); ++i) {
     const Plan& p = plans[i];
     const bool last = i + 1 == plans.size();
@@ -480,11 +513,13 @@ Song Compose() {
       Section s(p.name, seconds, p.speed, p.tempi);
       write(i, s, now);
       s3m::Module trial = m;
-      s.Emit(trial, last);
+      VoiceState trialVoices = voices;
+      s.Emit(trial, last, trialVoices);
       const double overshoot = MeasureSong(trial).seconds - end;
       if (draft == 1 || std::abs(overshoot) < 0.1) {
         song.sections.push_back({p.name, m.orders.size(), p.start});
         m = std::move(trial);
+        voices = std::move(trialVoices);
         break;
       }
       seconds -= overshoot;

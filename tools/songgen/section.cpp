@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 
 #include "timing.h"
@@ -19,12 +20,29 @@ namespace {
 
 constexpr uint32_t kRate = 44100;
 
-// The parts are balanced against each other in the note data; this lifts
-// the whole mix toward full scale (the player's mixer leaves room for 32
-// loud voices, we use 14).
-uint8_t Level(int volume) { return static_cast<uint8_t>(std::min(64, (volume * 8 + 2) / 5)); }
+// Settings that belong to the part rather than to one note: panning and
+// the vibrato and tremolo waveforms go to every channel of the part.
+bool PartSetting(const Cell& c) {
+  if (c.command == s3m::Command('X')) return true;
+  const uint8_t hi = c.info >> 4;
+  return c.command == s3m::Command('S') && (hi == 0x3 || hi == 0x4 || hi == 0x8);
+}
+
+bool Sounds(uint8_t note) { return note != s3m::kNoNote && note != s3m::kNoteOff; }
 
 }  // namespace
+
+const PartVoices& VoicesOf(int part) {
+  static const PartVoices kParts[kChannelCount] = {
+      {1, {kChKick}, 6},         {1, {kChSnare}, 6},        {1, {kChHat}, 8},
+      {1, {kChPerc}, 6},         {4, {kChBass, 16, 29, 30}, 4},   {2, {kChDrone, 17}, 1},
+      {2, {kChPadA, 18}, 2},     {2, {kChPadB, 19}, 2},     {3, {kChLead, 20, 21}, 3},
+      {3, {kChEcho, 22, 23}, 3}, {2, {kChBell, 24}, 2},     {2, {kChChoir, 25}, 2},
+      {3, {kChArp, 26, 27}, 3},  {2, {kChFx, 28}, 2},       {1, {kChControlA}, 0},
+      {1, {kChControlB}, 0},
+  };
+  return kParts[part];
+}
 
 int Midi(std::string_view name) {
   static constexpr int kSemitone[7] = {9, 11, 0, 2, 4, 5, 7};  // a..g
@@ -38,7 +56,7 @@ int Midi(std::string_view name) {
 }
 
 Section::Section(std::string name, double seconds, uint8_t speed, std::vector<std::pair<int, uint8_t>> tempi)
-    : name_(std::move(name)) {
+    : name_(std::move(name)), speed_(speed) {
   if (tempi.empty() || tempi[0].first != 0) Fail(name_ + ": the first tempo must be at row 0");
   double elapsed = 0;
   size_t next = 0;
@@ -79,6 +97,14 @@ void Section::Off(int row, int ch) {
 }
 
 void Section::Volume(int row, int ch, int volume) { At(row, ch).volume = Level(volume); }
+
+// The parts are balanced against each other in the note data; this lifts
+// the whole mix toward full scale (the player's mixer leaves room for 32
+// loud voices; rarely more than 14 sound at once) and sets the section's
+// place in the song's loudness.
+uint8_t Section::Level(int volume) const {
+  return static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(volume * 1.6 * gain_)), 0, 64));
+}
 
 void Section::Effect(int row, int ch, char letter, uint8_t info) {
   Cell& c = At(row, ch);
@@ -140,12 +166,92 @@ void Section::Rhythm(int from, int to, int ch, Instrument in, std::string_view l
   }
 }
 
-void Section::Emit(s3m::Module& module, bool endOfSong) const {
+std::vector<Section::Row> Section::Voice(VoiceState& v) const {
+  std::vector<Row> out(grid_.size());
+  const auto fade = [&](int ch, int rate) {
+    // Rows of a volume slide that bring a full volume to nothing.
+    const int perRow = rate * std::max(1, speed_ - 1);
+    v.fading[static_cast<size_t>(ch)] = (64 + perRow - 1) / perRow;
+    v.rate[static_cast<size_t>(ch)] = rate;
+    v.sounding[static_cast<size_t>(ch)] = false;
+  };
+  for (size_t r = 0; r < grid_.size(); ++r) {
+    Row& row = out[r];
+    for (int part = 0; part < kChannelCount; ++part) {
+      Cell cell = grid_[r][static_cast<size_t>(part)];
+      const PartVoices& pv = VoicesOf(part);
+      if (part == kChControlA || part == kChControlB) {
+        row[static_cast<size_t>(part)] = cell;
+        continue;
+      }
+      int& current = v.current[static_cast<size_t>(part)];
+      if (PartSetting(cell)) {
+        for (int i = 0; i < pv.count; ++i)
+          v.pending[static_cast<size_t>(pv.channels[static_cast<size_t>(i)])].push_back({cell.command, cell.info});
+        cell.command = cell.info = 0;
+      }
+      const bool glide = cell.command == s3m::Command('G') || cell.command == s3m::Command('L');
+      const bool sounding = current >= 0 && v.sounding[static_cast<size_t>(current)];
+      if (glide && sounding) {
+        // A glide goes on with the sounding note, at the volume it has come to.
+        cell.volume = s3m::kNoVolume;
+      }
+      if (Sounds(cell.note) && !(glide && sounding)) {
+        // A glide needs a sounding note to glide from: alone it starts one.
+        if (glide) cell.command = cell.info = 0;
+        int pick = pv.channels[0];
+        if (pv.count > 1) {
+          // The channel that has been quiet longest; the sounding one fades.
+          int best = -1, bestLeft = 1 << 20;
+          for (int i = 0; i < pv.count; ++i) {
+            const int ch = pv.channels[static_cast<size_t>(i)];
+            if (ch == current && sounding) continue;
+            const int left = v.fading[static_cast<size_t>(ch)] + (v.sounding[static_cast<size_t>(ch)] ? 1000 : 0);
+            if (left < bestLeft) best = ch, bestLeft = left;
+          }
+          pick = best;
+        }
+        if (sounding && current != pick) fade(current, pv.release);
+        current = pick;
+        v.sounding[static_cast<size_t>(pick)] = true;
+        v.fading[static_cast<size_t>(pick)] = 0;
+        row[static_cast<size_t>(pick)] = cell;
+      } else if (cell.note == s3m::kNoteOff) {
+        // A note ends by fading, never by a cut.
+        if (sounding) fade(current, pv.release);
+        current = -1;
+      } else if (sounding) {
+        row[static_cast<size_t>(current)] = cell;
+      }
+    }
+    for (int ch = 0; ch < kModuleChannels; ++ch) {
+      Cell& c = row[static_cast<size_t>(ch)];
+      int& left = v.fading[static_cast<size_t>(ch)];
+      if (left > 0 && c.command == 0) {
+        c.command = s3m::Command('D');
+        c.info = static_cast<uint8_t>(v.rate[static_cast<size_t>(ch)]);
+        --left;
+      }
+      auto& pending = v.pending[static_cast<size_t>(ch)];
+      if (!pending.empty() && c.command == 0) {
+        c.command = pending.front().first;
+        c.info = pending.front().second;
+        pending.erase(pending.begin());
+      }
+      if (!pending.empty() && Sounds(c.note))
+        Fail(name_ + ": no room for a part's setting before the note at row " + std::to_string(r));
+    }
+  }
+  return out;
+}
+
+void Section::Emit(s3m::Module& module, bool endOfSong, VoiceState& voices) const {
+  const std::vector<Row> voiced = Voice(voices);
   const int chunks = (rows() + 63) / 64;
   for (int chunk = 0; chunk < chunks; ++chunk) {
     const int first = chunk * 64;
     int stored = std::min(64, rows() - first);
-    std::vector<std::array<Cell, kChannelCount>> rows(grid_.begin() + first, grid_.begin() + first + stored);
+    std::vector<Row> rows(voiced.begin() + first, voiced.begin() + first + stored);
     int loopRows = 0, loopChannel = 0;
     for (const Loop& l : loops_)
       if (l.chunk == chunk) loopRows = l.blockRows, loopChannel = l.channel;
@@ -157,7 +263,7 @@ void Section::Emit(s3m::Module& module, bool endOfSong) const {
         return c == Cell{} || c.command == s3m::Command('A') || c.command == s3m::Command('T');
       };
       for (int r = loopRows; r < stored; ++r) {
-        for (int ch = 0; ch < kChannelCount; ++ch) {
+        for (int ch = 0; ch < kModuleChannels; ++ch) {
           const Cell& a = rows[static_cast<size_t>(r)][static_cast<size_t>(ch)];
           const Cell& b = rows[static_cast<size_t>(r % loopRows)][static_cast<size_t>(ch)];
           const bool control = ch == kChControlA || ch == kChControlB;
@@ -186,7 +292,7 @@ void Section::Emit(s3m::Module& module, bool endOfSong) const {
     }
     s3m::Pattern pattern;
     for (int r = 0; r < stored; ++r) {
-      for (int ch = 0; ch < kChannelCount; ++ch) {
+      for (int ch = 0; ch < kModuleChannels; ++ch) {
         const Cell& c = rows[static_cast<size_t>(r)][static_cast<size_t>(ch)];
         if (c == Cell{}) continue;
         pattern.rows[static_cast<size_t>(r)].push_back(s3m::Event{static_cast<uint8_t>(ch), c.note, c.instrument,

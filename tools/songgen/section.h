@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,7 +16,10 @@
 
 namespace songgen {
 
-// The sixteen channels and their parts.
+// The parts as the composition names them. A melodic part plays on two to
+// four channels of the module in turn: a new note starts on a free channel
+// while the previous one fades out with a volume slide, so that no note is
+// ever cut off while it sounds.
 enum Channel : int {
   kChKick = 0,
   kChSnare,
@@ -34,6 +38,32 @@ enum Channel : int {
   kChControlA,  // song commands: speed, tempo, breaks, loops, global volume
   kChControlB,
   kChannelCount
+};
+
+// Channels of the module: the parts' first channels keep the part numbers,
+// the extra ones follow.
+constexpr int kModuleChannels = 31;
+
+// The module channels of each part and how fast a note of the part fades
+// when it ends (volume steps per tick): quick for the bass, slow for pads.
+struct PartVoices {
+  int count;
+  std::array<int, 4> channels;
+  int release;
+};
+const PartVoices& VoicesOf(int part);
+
+// Which channel each part sounds on and which channels are still fading;
+// carried from section to section, so a note may fade into the next one.
+struct VoiceState {
+  std::array<int, kChannelCount> current;    // the part's sounding channel, -1 none
+  std::array<int, kModuleChannels> fading{}; // rows of fade still to write
+  std::array<int, kModuleChannels> rate{};   // its volume steps per tick
+  std::array<bool, kModuleChannels> sounding{};
+  // Panning and waveform settings of a part, still to be written on its
+  // other channels before they play.
+  std::array<std::vector<std::pair<uint8_t, uint8_t>>, kModuleChannels> pending;
+  VoiceState() { current.fill(-1); }
 };
 
 // MIDI number of a note name such as "a4", "c#5" or "bb2".
@@ -56,6 +86,9 @@ class Section {
   Section(std::string name, double seconds, uint8_t speed, std::vector<std::pair<int, uint8_t>> tempi);
 
   const std::string& name() const { return name_; }
+  // Scales every volume written after it: the section's loudness in the
+  // song's arc, in decibels.
+  void Loudness(double decibels) { gain_ = std::pow(10.0, decibels / 20); }
   int rows() const { return static_cast<int>(grid_.size()); }
 
   void Note(int row, int ch, Instrument in, int midi, int volume = -1);
@@ -85,13 +118,19 @@ class Section {
   void LoopChunk(int chunk, int blockRows, int channel) { loops_.push_back({chunk, blockRows, channel}); }
 
   // Appends the patterns and their orders; the last pattern of the song
-  // jumps back to the first order.
-  void Emit(s3m::Module& module, bool endOfSong) const;
+  // jumps back to the first order. The parts are laid onto the module's
+  // channels here, continuing from `voices`.
+  void Emit(s3m::Module& module, bool endOfSong, VoiceState& voices) const;
 
  private:
   Cell& At(int row, int ch);
+  uint8_t Level(int volume) const;
+  using Row = std::array<Cell, kModuleChannels>;
+  std::vector<Row> Voice(VoiceState& voices) const;
 
   std::string name_;
+  uint8_t speed_;
+  double gain_ = 1.0;
   std::vector<std::array<Cell, kChannelCount>> grid_;
   struct Loop {
     int chunk, blockRows, channel;

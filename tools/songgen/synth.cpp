@@ -100,6 +100,15 @@ void Normalise(Wave& w, double peak = 0.97) {
     for (double& v : w) v *= peak / m;
 }
 
+// Raises the first `samples` from zero along a smooth curve.
+void FadeIn(Wave& w, size_t samples) {
+  samples = std::min(samples, w.size());
+  for (size_t i = 0; i < samples; ++i) {
+    const double x = static_cast<double>(i) / samples;
+    w[i] *= x * x * (3 - 2 * x);
+  }
+}
+
 // Brings a one-shot down to zero over its last few milliseconds.
 void FadeTail(Wave& w, double sampleRate, double seconds = 0.005) {
   const size_t n = std::min(w.size(), static_cast<size_t>(seconds * sampleRate));
@@ -129,6 +138,14 @@ s3m::Instrument ToInstrument(const std::string& name, Wave w, double sampleRate,
 s3m::Instrument LoopedAdditive(const std::string& name, const Additive& a, double f0, bool sixteenBit, uint8_t volume) {
   uint32_t loopBegin = 0;
   Wave w = MakeAdditive(a, f0, &loopBegin);
+  // The detuned voices add up to rare high peaks; a gentle saturation
+  // rounds them off, so the tone is fuller at the same peak. The curve has
+  // no memory, so the loop stays seamless.
+  double peak = 0;
+  for (double v : w) peak = std::max(peak, std::fabs(v));
+  constexpr double kDrive = 1.6;
+  if (peak > 0)
+    for (double& v : w) v = std::tanh(kDrive * v / peak);
   return ToInstrument(name, w, f0 * a.cycle, sixteenBit, volume, true, loopBegin);
 }
 
@@ -319,6 +336,9 @@ s3m::Instrument Pluck() {
   OnePole soften;
   for (uint32_t i = 0; i < delay + 1; ++i) w[i] = soften.Low(noise.Next(), 3000, sr);
   for (size_t i = delay + 1; i < w.size(); ++i) w[i] = 0.5 * (w[i - delay] + w[i - delay - 1]) * 0.9985;
+  // The string sounds from rest: a short rise keeps the burst of noise
+  // from starting with a step, even on the highest drips.
+  FadeIn(w, 128);
   FadeTail(w, sr);
   return ToInstrument("pluck, plucked string", w, sr, false, 52);
 }
@@ -354,12 +374,17 @@ s3m::Instrument Wind() {
   }
   // Crossfade the extra half second into the loop's start so the loop
   // point falls inside continuous noise.
-  Wave w(raw.begin() + static_cast<std::ptrdiff_t>(fade), raw.end());
+  Wave loopPart(raw.begin() + static_cast<std::ptrdiff_t>(fade), raw.end());
   for (size_t i = 0; i < fade; ++i) {
     const double x = static_cast<double>(i) / fade;
-    w[loop - fade + i] = w[loop - fade + i] * std::sqrt(1 - x) + raw[i] * std::sqrt(x);
+    loopPart[loop - fade + i] = loopPart[loop - fade + i] * std::sqrt(1 - x) + raw[i] * std::sqrt(x);
   }
-  return ToInstrument("wind, dark noise", w, sr, false, 40, true, 0);
+  // The noise that leads into the loop's start, rising from silence, is
+  // the attack: the wind comes up instead of switching on.
+  Wave w(raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(fade));
+  FadeIn(w, fade);
+  w.insert(w.end(), loopPart.begin(), loopPart.end());
+  return ToInstrument("wind, dark noise", w, sr, false, 40, true, static_cast<uint32_t>(fade));
 }
 
 }  // namespace
