@@ -205,6 +205,8 @@ TEST(Packgen, CaptionsAreLitWithinTheirMarginsInBothLanguages) {
       EXPECT_EQ(frames[f][y * 92], 0) << "caption " << f;
       EXPECT_EQ(frames[f][y * 92 + 91], 0) << "caption " << f;
     }
+    for (int x = 0; x < 92; ++x)  // nor at the bottom: descenders end above it
+      EXPECT_EQ(frames[f][19 * 92 + x], 0) << "caption " << f << " column " << x;
   }
 }
 
