@@ -25,7 +25,7 @@ Mesh Tunnel() {
     const Vec3 centre = pivot + out * layout::kTunnelRingRadius;
     for (int j = 0; j < tube; ++j) {
       const double b = 2 * M_PI * (j + 0.5) / tube;
-      const double r = layout::kTunnelTubeRadius * (1 + 0.2 * Fractal2(i * 0.5, j * 0.7, 41, 2, 0));
+      const double r = layout::kTunnelTubeRadius * (1 + 0.12 * Fractal2(i * 0.5, j * 0.7, 41, 2, 0));
       m.Add(centre + out * (std::cos(b) * r) + Vec3{0, 0, std::sin(b) * r * 0.9});
     }
   }
