@@ -67,15 +67,20 @@ Bytes TitleLogo() {
   return out;
 }
 
-// The closing credit, 240x36.
+// The closing credit, 240x36: the title in bold serif with a faint halo,
+// the line under it grid-fitted, so that both stand firm once the swirls
+// over them have unwound.
 Picture Closing() {
-  Grey g(240, 36);
-  const Font serif("DejaVuSerif.ttf", 18), small("DejaVuSans.ttf", 9);
-  serif.Draw(g, (240 - serif.Measure("hollowmoor", 2)) / 2, 19, "hollowmoor", 1, 2);
+  Grey g(240, 36), under(240, 36);
+  const Font serif("DejaVuSerif-Bold.ttf", 22), small("DejaVuSans.ttf", 10, true);
+  serif.Draw(g, (240 - serif.Measure("hollowmoor", 2)) / 2, 22, "hollowmoor", 1, 2);
   const std::string credit = "a night on the moor by mosskind";
-  small.Draw(g, (240 - small.Measure(credit)) / 2, 32, credit, 0.8);
+  small.Draw(under, (240 - small.Measure(credit)) / 2, 33, credit, 1);
+  const Grey halo = Blur(g, 3);
   Picture p(240, 36);
-  for (int i = 0; i < 240 * 36; ++i) p.pixels[i] = Scale(Hex(0xf0f0f0), g.level[i]);
+  for (int i = 0; i < 240 * 36; ++i)
+    p.pixels[i] = Mix(Mix(Scale(Hex(0x8090a0), std::min(1.0, halo.level[i] * 0.7)), Hex(0xf4f0ea), g.level[i]), Hex(0xb8bcc0),
+                      under.level[i]);
   return p;
 }
 
