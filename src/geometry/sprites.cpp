@@ -22,43 +22,51 @@ constexpr uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
 }
 
 // A glow in integer arithmetic so that the picture is the same bytes on every
-// compiler. With t the distance from the centre pixel over half the size,
-// every byte is C (1 - t^2)^2, lifted in a ring around the core (which clamps
-// the brightest bytes at 255) and broken up by rays and grain that grow
-// toward the rim. The centre pixel is exactly C; where the glow has died
-// away a faint grain of 0..8 remains.
+// compiler. With x the squared distance from the centre pixel over half the
+// size: a small white-hot core of the centre colour C, (1 - x / 0.09)^2,
+// with a thin brighter ring just round it (which clamps the brightest bytes
+// at 255), inside a wide coloured halo H (1 - x)^3 that rises from nothing
+// at the centre and is broken up by rays and grain toward the rim. So a
+// light reads as a hot point in a haze of its own colour rather than as a
+// flat disc. The centre pixel is exactly C; where the glow has died away a
+// faint grain of 0..8 remains.
 template <int S>
-constexpr SpritePicture<S> MakeGlow(uint8_t blue, uint8_t green, uint8_t red, uint32_t seed) {
+constexpr SpritePicture<S> MakeGlow(std::array<uint8_t, 3> core, std::array<uint8_t, 3> halo, uint32_t seed) {
   SpritePicture<S> picture{};
   constexpr int64_t kOne = 4096;
+  constexpr int64_t kCore = 369;                   // 0.09: the core ends at a third of the radius
+  constexpr int64_t kRingPeak = 41, kRingEnd = 246;  // 0.01 and 0.06
+  constexpr int64_t kHaloRise = 164;               // 0.04
   constexpr int half = S / 2;
-  const int64_t centre[3] = {blue, green, red};
   for (int y = 0; y < S; ++y) {
     for (int x = 0; x < S; ++x) {
       const int dx = x - half, dy = y - half;
-      const int64_t t2 = (dx * dx + dy * dy) * kOne / (half * half);  // t^2 in 1/4096
+      const int64_t t2 = (dx * dx + dy * dy) * kOne / (half * half);  // x in 1/4096
+      const int64_t c = t2 < kCore ? (kCore - t2) * kOne / kCore : 0;
+      int64_t hot = c * c / kOne;
+      if (t2 < kRingPeak)
+        hot += 1024 * t2 / kRingPeak;
+      else if (t2 < kRingEnd)
+        hot += 1024 * (kRingEnd - t2) / (kRingEnd - kRingPeak);
       const int64_t fall = t2 >= kOne ? 0 : kOne - t2;
-      const int64_t fall2 = fall * fall / kOne;
-      // A ring of extra light just outside the centre.
-      int64_t boost = kOne;
-      if (t2 <= 400)
-        boost += 6 * t2;
-      else if (t2 < 2000)
-        boost += 2400 * (2000 - t2) / 1600;
+      const int64_t rise = t2 < kHaloRise ? t2 * kOne / kHaloRise : kOne;
+      int64_t haze = rise * (fall * fall / kOne * fall / kOne) / kOne;
       // Rays: one gain per direction bucket, faded in from the centre.
       const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
       const int quadrant = (dx >= 0 ? 0 : 1) + (dy >= 0 ? 0 : 2);
       const int bucket = ax + ay == 0 ? 0 : quadrant * 7 + ay * 6 / (ax + ay);
-      const int64_t ray = 3072 + static_cast<int64_t>(Hash(static_cast<uint32_t>(bucket), 0, seed) & 2047);
+      const int64_t ray = 2560 + static_cast<int64_t>(Hash(static_cast<uint32_t>(bucket), 0, seed) & 2047);
       const int64_t weight = t2 < kOne ? t2 : kOne;
       int64_t gain = kOne + (ray - kOne) * weight / kOne;
       gain += (static_cast<int64_t>(Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed) & 511) - 256) * weight / kOne;
+      haze = haze * gain / kOne;
       const uint32_t grain = Hash(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed + 1);
-      for (int c = 0; c < 3; ++c) {
-        int64_t v = (centre[c] * fall2 * gain * boost) >> 36;
+      for (int k = 0; k < 3; ++k) {
+        const auto i = static_cast<size_t>(k);
+        int64_t v = (core[i] * hot + halo[i] * haze) / kOne;
         if (v > 255) v = 255;
-        if (v < 8) v += (grain >> (8 * c)) % (9 - v);
-        picture[static_cast<size_t>((y * S + x) * 3 + c)] = static_cast<uint8_t>(v);
+        if (v < 8) v += (grain >> (8 * k)) % (9 - v);
+        picture[static_cast<size_t>((y * S + x) * 3 + k)] = static_cast<uint8_t>(v);
       }
     }
   }
@@ -112,10 +120,12 @@ void DrawSprites() {
 
 }  // namespace
 
-constexpr SpritePicture<32> GlowPicture32 = MakeGlow<32>(210, 208, 221, 1);
-constexpr SpritePicture<64> GlowPicture64A = MakeGlow<64>(240, 240, 253, 2);
-constexpr SpritePicture<64> GlowPicture64B = MakeGlow<64>(223, 214, 185, 3);
-constexpr SpritePicture<64> GlowPicture64C = MakeGlow<64>(219, 229, 223, 4);
+// Centre colours (blue, green, red) and halo colours: the carousel of small
+// lights amber, the tumbling ones orange, ice blue and a sickly green.
+constexpr SpritePicture<32> GlowPicture32 = MakeGlow<32>({210, 208, 221}, {40, 130, 235}, 1);
+constexpr SpritePicture<64> GlowPicture64A = MakeGlow<64>({240, 240, 253}, {30, 100, 250}, 2);
+constexpr SpritePicture<64> GlowPicture64B = MakeGlow<64>({223, 214, 185}, {240, 160, 90}, 3);
+constexpr SpritePicture<64> GlowPicture64C = MakeGlow<64>({219, 229, 223}, {90, 220, 150}, 4);
 constexpr SpritePicture<3> DotPictureA = MakeDot<3>({0, 5, 5}, {20, 40, 40}, {40, 80, 80});
 constexpr SpritePicture<3> DotPictureB = MakeDot<3>({0, 0, 5}, {20, 20, 40}, {50, 50, 80});
 

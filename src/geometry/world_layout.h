@@ -77,7 +77,7 @@ constexpr Spot kStonesCentre = {-1300, -4300};
 
 constexpr Point kTunnelPivot = {1963, -27, 0};
 constexpr int32_t kTunnelRingRadius = 1963;
-constexpr int32_t kTunnelTubeRadius = 560;
+constexpr int32_t kTunnelTubeRadius = 760;
 
 // ---- Laboratory (scene 5): a tiled room with a cave opening in its east
 // wall (x = kLabRoom.hi.x) through which the flight enters.

@@ -1,5 +1,6 @@
 // Scenes 11 to 13: the talking head, the graveyard in fog and the closing
 // picture.
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -110,14 +111,25 @@ void ClosingBegin() {
 
 bool ClosingRunning() { return DemoClock.ShowTicks <= 67832; }
 
+// The swirls stir the credit for a while after the flash, then unwind, so
+// that it stands still and readable for the last seconds before the fade.
+constexpr int32_t kUnwindStart = 700, kUnwindTicks = 256;
+
+// The swirls' strength in 1/256 at scene tick s: full, then easing to none.
+int32_t ClosingSwirl(int32_t s) {
+  const int32_t left = std::clamp(kUnwindStart + kUnwindTicks - s, 0, kUnwindTicks);  // 256 .. 0
+  return left * left / kUnwindTicks;  // slows as it comes to rest
+}
+
 void ClosingFrame() {
   const int32_t s = static_cast<int32_t>(DemoClock.SceneTicks);
   const uint32_t t = DemoClock.ShowTicks;
+  const int32_t k = ClosingSwirl(s);
   shell::ShowPicture(assets::SlotOf(Entry::Inject));
-  Twirl((ByteSine((s >> 2) + 48) >> 1) + 96, (ByteSine(s >> 3) >> 2) + 26, 220);
+  Twirl((ByteSine((s >> 2) + 48) >> 1) + 96, (ByteSine(s >> 3) >> 2) + 26, 220 * k >> 8);
   Twirl((ByteSine((s >> 2) + 148) >> 1) + 96, (ByteSine(s >> 4) >> 2) + 36,
-        effects::WaveTableA[(t >> 1) & 255] + 64);
-  Twirl((ByteSine((s >> 2) + 76) >> 1) + 96, 46, 200);
+        (effects::WaveTableA[(t >> 1) & 255] + 64) * k >> 8);
+  Twirl((ByteSine((s >> 2) + 76) >> 1) + 96, 46, 200 * k >> 8);
   FadeInFromWhite(DemoClock.SceneTicks);
   if (t > 67330) FadeInFromBlack(255 - ((t - 67330) >> 1));
 }

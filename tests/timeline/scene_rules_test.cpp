@@ -140,6 +140,24 @@ TEST_F(SceneRulesTest, ClosingFadeEndsAtLevelFourAndNeverMeetsTheFlash) {
   EXPECT_EQ(effects::FadeLevel, 255u);  // the flash's last pass
 }
 
+TEST_F(SceneRulesTest, ClosingSwirlsUnwindAndLeaveTheCreditStill) {
+  const SceneStep& closing = Step(timeline::ClosingSteps(), 13);
+  closing.begin();
+  const uint8_t* canvas = assets::SlotOf(assets::Entry::Inject);
+  auto still = [&] { return std::memcmp(shell::FrameBuffer, canvas, shell::kFrameBytes) == 0; };
+  // Stirred after the flash, at rest from the end of the unwinding to the
+  // fade's start, whatever the windows' wandering positions.
+  struct Case {
+    uint32_t sceneTicks;
+    bool still;
+  };
+  for (Case c : {Case{300, false}, Case{600, false}, Case{900, false}, Case{956, true}, Case{1100, true},
+                 Case{1434, true}}) {
+    FrameAt(closing, 65896 + c.sceneTicks, c.sceneTicks);
+    EXPECT_EQ(still(), c.still) << c.sceneTicks;
+  }
+}
+
 TEST_F(SceneRulesTest, ChairTrailWeightGrowsToItsCap) {
   const SceneStep& chair = Step(timeline::PictureSteps(), 9);
   timeline::BeginStep(chair);

@@ -11,12 +11,17 @@
 #include "assets/pack.h"
 #include "assets/pack_check.h"
 #include "content.h"
+#include "geometry/camera_path.h"
 #include "geometry/camera_paths.h"
 #include "geometry/mesh.h"
+#include "geometry/transform.h"
 #include "geometry/world_layout.h"
 #include "shell/bytes.h"
+#include "shell/clock.h"
+#include "shell/tables.h"
 #include "support/pack_builder.h"
 #include "text.h"
+#include "timeline/camera_paths.h"
 
 namespace {
 
@@ -228,6 +233,8 @@ TEST(Packgen, CaptionsAreLitWithinTheirMarginsInBothLanguages) {
       EXPECT_EQ(frames[f][y * 92], 0) << "caption " << f;
       EXPECT_EQ(frames[f][y * 92 + 91], 0) << "caption " << f;
     }
+    for (int x = 0; x < 92; ++x)  // nor at the bottom: descenders end above it
+      EXPECT_EQ(frames[f][19 * 92 + x], 0) << "caption " << f << " column " << x;
   }
 }
 
@@ -332,6 +339,50 @@ TEST(Packgen, LaboratoryFlightStaysInTheRoomOrTheCave) {
       EXPECT_LE(z, room.hi.z - 300);
     }
   });
+}
+
+// A wall vertex behind the eye is projected with its depth clamped to the
+// camera plane: it lands at (160 + x, 100 + y) in camera units and takes the
+// nearest depth of all, whose depth-cue row wraps to black. An edge between
+// two such vertices of a face still drawn is a black line across the
+// picture. The tube keeps its walls far enough from the camera's line that
+// no such edge reaches the picture anywhere along the flight.
+TEST(Packgen, TunnelWallsBehindTheEyeStayOffThePicture) {
+  shell::BuildStartUpTables();
+  Bytes tunnel = Of(Entry::Tortun), turned = tunnel;
+  geometry::CameraPathStart(timeline::TunnelPath);
+  int cracked = 0, firstTick = -1;
+  for (uint32_t s = 0; s <= 6912; s += 4) {
+    shell::DemoClock.SceneTicks = s;
+    geometry::CameraPathUpdate();
+    geometry::PivotX = layout::kTunnelPivot.x;
+    geometry::PivotY = layout::kTunnelPivot.y;
+    geometry::PivotZ = layout::kTunnelPivot.z;
+    geometry::ObjAngleX = geometry::ObjAngleY = 0;
+    geometry::ObjAngleZ = static_cast<int32_t>(8413 + s);  // ShowTicks: the scene starts near 8413
+    geometry::ParseMesh(tunnel.data());
+    geometry::RotateObject(turned.data() + 6);
+    geometry::ParseMesh(turned.data());
+    geometry::ResetVertexFlags();
+    geometry::TransformProjectNear();
+    const uint8_t* face = geometry::FacePtr;
+    bool crack = false;
+    for (uint32_t f = 0; f < geometry::FaceCount && !crack; ++f, face += 6) {
+      const uint32_t v[3] = {shell::LoadU16(face), shell::LoadU16(face + 2), shell::LoadU16(face + 4)};
+      if ((geometry::VertexFlags[v[0]] | geometry::VertexFlags[v[1]] | geometry::VertexFlags[v[2]]) == 0) continue;
+      for (int e = 0; e < 3 && !crack; ++e) {
+        const uint32_t a = v[e], b = v[(e + 1) % 3];
+        if (geometry::VertexDepth[a] != geometry::kNearDepthLimit || geometry::VertexDepth[b] != geometry::kNearDepthLimit) continue;
+        for (int k = 0; k <= 16 && !crack; ++k) {
+          const double x = (geometry::ProjectedVertices[a].x + (double(geometry::ProjectedVertices[b].x) - geometry::ProjectedVertices[a].x) * k / 16) / 65536;
+          const double y = geometry::ProjectedVertices[a].y + (geometry::ProjectedVertices[b].y - geometry::ProjectedVertices[a].y) * k / 16.0;
+          crack = x >= 0 && x < 320 && y >= 0 && y < 200;
+        }
+      }
+    }
+    if (crack && cracked++ == 0) firstTick = static_cast<int>(s);
+  }
+  EXPECT_EQ(cracked, 0) << "first at scene tick " << firstTick;
 }
 
 TEST(Packgen, DungeonFlightAndLightsStayInsideTheHall) {

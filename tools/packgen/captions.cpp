@@ -1,6 +1,9 @@
 // The dialogue as caption pictures: 92x20 levels, white on black, one or
 // two lines, centred. The program divides every level by 32 and smears the
-// picture sideways, so strokes are drawn at full strength and a pixel wide.
+// picture sideways, so strokes are drawn at full strength and a pixel wide:
+// two lines in a 9-pixel face that is neither condensed nor left soft, but
+// fitted to the pixel grid.
+#include <algorithm>
 #include <cmath>
 
 #include "content.h"
@@ -48,7 +51,7 @@ constexpr Line2 kDialogue[26] = {
 constexpr int kW = 92, kH = 20;
 
 // One line if it fits, else two, broken at the space nearest the middle
-// (after a full stop when there is one).
+// (after a full stop when there is one, after a comma when it is close).
 Bytes Caption(const Font& big, const Font& narrow, const Font& small, const std::string& text) {
   Grey g(kW, kH);
   if (big.Measure(text) <= kW - 2) {
@@ -61,17 +64,21 @@ Bytes Caption(const Font& big, const Font& narrow, const Font& small, const std:
     for (size_t i = 0; i < text.size(); ++i) {
       if (text[i] != ' ') continue;
       double s = std::fabs(double(i) - text.size() / 2.0);
-      if (i > 0 && (text[i - 1] == '.' || text[i - 1] == ',')) s -= 6;
+      if (i > 0 && text[i - 1] == '.') s -= 6;
+      if (i > 0 && text[i - 1] == ',') s -= 2;
       if (s < score) {
         score = s;
         best = i;
       }
     }
     const std::string a = text.substr(0, best), b = text.substr(best + 1);
-    // Baselines leave room for the accents of capitals above the first line
-    // and for descenders below the second.
-    small.Draw(g, (kW - small.Measure(a)) / 2, 9, a, 255);
-    small.Draw(g, (kW - small.Measure(b)) / 2, 18, b, 255);
+    // Twenty rows hold two lines only just: the second line's descenders end
+    // a row above the bottom, and the first line sits as high as its
+    // accents allow, so that its descenders keep clear of the second line.
+    const int second = std::min(17, kH - 1 - small.Below(b));
+    const int first = std::max(8, small.Above(a));
+    small.Draw(g, (kW - small.Measure(a)) / 2, first, a, 255);
+    small.Draw(g, (kW - small.Measure(b)) / 2, second, b, 255);
   }
   // Fuller strokes, and the brightest pixel at full level whatever the size.
   double top = 1;
@@ -84,7 +91,7 @@ Bytes Caption(const Font& big, const Font& narrow, const Font& small, const std:
 }  // namespace
 
 void MakeCaptions(Content& c) {
-  const Font big("DejaVuSans.ttf", 11), narrow("DejaVuSansCondensed.ttf", 11), small("DejaVuSansCondensed.ttf", 9);
+  const Font big("DejaVuSans.ttf", 11), narrow("DejaVuSansCondensed.ttf", 11), small("DejaVuSans.ttf", 9, true);
   Bytes second;
   for (int k = 0; k < 26; ++k) {
     c.Put(static_cast<Entry>(static_cast<int>(Entry::Bla0) + k), Caption(big, narrow, small, kDialogue[k].english));

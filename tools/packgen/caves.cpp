@@ -25,7 +25,7 @@ Mesh Tunnel() {
     const Vec3 centre = pivot + out * layout::kTunnelRingRadius;
     for (int j = 0; j < tube; ++j) {
       const double b = 2 * M_PI * (j + 0.5) / tube;
-      const double r = layout::kTunnelTubeRadius * (1 + 0.2 * Fractal2(i * 0.5, j * 0.7, 41, 2, 0));
+      const double r = layout::kTunnelTubeRadius * (1 + 0.12 * Fractal2(i * 0.5, j * 0.7, 41, 2, 0));
       m.Add(centre + out * (std::cos(b) * r) + Vec3{0, 0, std::sin(b) * r * 0.9});
     }
   }
@@ -110,27 +110,73 @@ Mesh Drips(layout::Point at, int count, int sides, bool middle, double scale) {
   return m;
 }
 
+// A flat band along a path, `half` to either side of it: a rib or a jaw
+// bone. The faces show from both sides, so one layer is enough.
+void Band(Mesh& m, const std::vector<Vec3>& path, Vec3 half) {
+  const uint32_t first = static_cast<uint32_t>(m.vertices.size());
+  for (Vec3 p : path) {
+    m.Add(p + half);
+    m.Add(p - half);
+  }
+  for (uint32_t k = 0; k + 1 < path.size(); ++k) m.Quad(first + 2 * k, first + 2 * k + 2, first + 2 * k + 3, first + 2 * k + 1);
+}
+
 // The dead prisoner, sitting against the north wall with his arms chained
-// up to it. Bones are thin tubes; the skull a small lumpy sphere.
+// up to it, facing south (smaller y). What makes him a skeleton at a glance:
+// a skull with a brow, dark eye sockets and nose; a rib
+// cage of separate ribs curving from the spine round to the breast; thin
+// bones with knobs at the joints.
 Mesh Skeleton() {
   Mesh m;
   const Vec3 base = P(layout::kSkeleton);                    // between the hips, on the floor
   auto at = [&](double x, double y, double z) { return base + Vec3{x, y, z}; };
-  // Skull, leaning forward and a little to one side.
-  AddLathe(m, at(40, -120, 1010), {0.15, -0.35, 1}, {1, 0, 0}, {-120, -90, 0, 90, 130},
-           {0, 90, 120, 95, 0}, 6);
-  // Spine and rib cage as one tube whose rings swell and sink rib by rib.
-  AddTube(m, {at(0, 40, 120), at(0, 30, 330), at(0, 10, 440), at(0, -15, 550), at(0, -35, 660), at(0, -55, 770), at(0, -50, 880)},
-          {60, 120, 175, 135, 185, 150, 50}, 6, {0, -1, 0});
-  AddBlock(m, at(-190, -60, 40), at(190, 110, 200));  // pelvis
+  // Skull, leaning forward and a little to one side: the face juts out
+  // under the brow and the crown sits back.
+  const Vec3 skullAt = at(40, -130, 1030), skullAxis = Normalised({0.15, -0.35, 1});
+  const Vec3 ahead = Normalised(Vec3{0, -1, 0} - skullAxis * Dot({0, -1, 0}, skullAxis));
+  const Vec3 aside = Cross(skullAxis, ahead);
+  const uint32_t skull = static_cast<uint32_t>(m.vertices.size());
+  AddLathe(m, skullAt, skullAxis, ahead, {-115, -60, 15, 95, 140}, {0, 70, 118, 104, 0}, 6);
+  for (uint32_t v = skull + 1; v <= skull + 6; ++v) m.vertices[v] = m.vertices[v] + ahead * 35;
+  for (uint32_t v = skull + 13; v <= skull + 19; ++v) m.vertices[v] = m.vertices[v] - ahead * 30;
+  // The eye sockets and the nose: small diamonds just before the face.
+  const uint32_t holes = static_cast<uint32_t>(m.vertices.size());
+  const Vec3 hole[3] = {skullAt + skullAxis * 5 + ahead * 122 + aside * 42, skullAt + skullAxis * 5 + ahead * 122 - aside * 42,
+                        skullAt - skullAxis * 50 + ahead * 128};
+  const double size[3] = {30, 30, 16};
+  for (int k = 0; k < 3; ++k) {
+    const uint32_t first = static_cast<uint32_t>(m.vertices.size());
+    m.Add(hole[k] + skullAxis * size[k]);
+    m.Add(hole[k] + aside * size[k]);
+    m.Add(hole[k] - skullAxis * size[k]);
+    m.Add(hole[k] - aside * size[k]);
+    m.Quad(first, first + 1, first + 2, first + 3);
+  }
+  // The spine, bead on bead, leaning forward as it rises.
+  AddTube(m, {at(0, 50, 150), at(0, 40, 330), at(0, 20, 520), at(0, -10, 700), at(0, -40, 860), at(10, -90, 960)},
+          {50, 32, 42, 30, 40, 26}, 3, {0, -1, 0});
+  // Ribs in pairs from the spine round to the breast, the cage widest low.
+  constexpr double kRibZ[4] = {800, 710, 620, 530}, kRibWidth[4] = {0.7, 0.88, 1.0, 0.95};
+  for (int k = 0; k < 4; ++k)
+    for (double side = -1; side <= 1; side += 2) {
+      const double z = kRibZ[k], w = kRibWidth[k] * side, back = -10 - (860 - z) * 0.1;
+      Band(m, {at(w * 25, back + 20, z), at(w * 150, back - 10, z - 30), at(w * 185, back - 120, z - 70), at(w * 95, back - 215, z - 110)},
+           {0, 0, 16});
+    }
+  AddBlock(m, at(-170, -40, 60), at(170, 90, 210));  // pelvis
   for (double s = -1; s <= 1; s += 2) {
     // Arms raised to the shackles on the wall: shoulder, elbow, wrist, hand.
-    AddTube(m, {at(s * 200, 40, 820), at(s * 380, 100, 1050), at(s * 500, 160, 1440), at(s * 540, 175, 1560)}, {42, 30, 24, 30}, 4,
+    AddTube(m, {at(s * 170, 10, 850), at(s * 380, 100, 1050), at(s * 500, 160, 1440), at(s * 540, 175, 1560)}, {38, 34, 20, 30}, 3,
             {0, 1, 0});
     // Legs: hip, knee drawn up, ankle, foot on the floor.
-    AddTube(m, {at(s * 120, 0, 120), at(s * 200, -520, 260), at(s * 225, -680, 60), at(s * 240, -780, 20)}, {55, 45, 38, 42}, 4,
+    AddTube(m, {at(s * 120, 0, 130), at(s * 200, -520, 270), at(s * 225, -680, 60), at(s * 240, -800, 20)}, {42, 44, 28, 38}, 3,
             {0, 0, 1});
   }
+  // The skeleton is environment mapped: a normal turned down and away from
+  // the light falls on the dark rim of its light sphere, so the holes of
+  // the skull stay dark from the front.
+  m.normals = SmoothNormals(m);
+  for (uint32_t v = holes; v < holes + 12; ++v) m.normals[v] = Normalised(skullAxis * -0.6 - ahead * 0.8);
   return m;
 }
 

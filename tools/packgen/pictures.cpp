@@ -67,15 +67,20 @@ Bytes TitleLogo() {
   return out;
 }
 
-// The closing credit, 240x36.
+// The closing credit, 240x36: the title in bold serif with a faint halo,
+// the line under it grid-fitted, so that both stand firm once the swirls
+// over them have unwound.
 Picture Closing() {
-  Grey g(240, 36);
-  const Font serif("DejaVuSerif.ttf", 18), small("DejaVuSans.ttf", 9);
-  serif.Draw(g, (240 - serif.Measure("hollowmoor", 2)) / 2, 19, "hollowmoor", 1, 2);
+  Grey g(240, 36), under(240, 36);
+  const Font serif("DejaVuSerif-Bold.ttf", 22), small("DejaVuSans.ttf", 10, true);
+  serif.Draw(g, (240 - serif.Measure("hollowmoor", 2)) / 2, 22, "hollowmoor", 1, 2);
   const std::string credit = "a night on the moor by mosskind";
-  small.Draw(g, (240 - small.Measure(credit)) / 2, 32, credit, 0.8);
+  small.Draw(under, (240 - small.Measure(credit)) / 2, 33, credit, 1);
+  const Grey halo = Blur(g, 3);
   Picture p(240, 36);
-  for (int i = 0; i < 240 * 36; ++i) p.pixels[i] = Scale(Hex(0xf0f0f0), g.level[i]);
+  for (int i = 0; i < 240 * 36; ++i)
+    p.pixels[i] = Mix(Mix(Scale(Hex(0x8090a0), std::min(1.0, halo.level[i] * 0.7)), Hex(0xf4f0ea), g.level[i]), Hex(0xb8bcc0),
+                      under.level[i]);
   return p;
 }
 
@@ -100,25 +105,60 @@ void Cylinder(Picture& p, double ax, double ay, double bx, double by, double r0,
     }
 }
 
-// The syringe over the pale arm.
+// The syringe over the pale arm, on a perforated steel table. The twirls
+// wander over this picture for half a minute, so it carries detail at every
+// place they pass: the table's grid of holes, the skin's grain, veins,
+// creases and old needle marks bend visibly as a swirl goes by.
 Picture Injection() {
   Picture p(320, 200);
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
-      const double vignette = 1 - 0.8 * std::hypot((x - 170) / 200.0, (y - 100) / 140.0);
-      p.At(x, y) = Scale(Hex(0x3a0a0c), Clamp(vignette, 0.05, 1) * (0.8 + 0.2 * Fractal2(x / 30.0, y / 30.0, 411, 3)));
+      const double vignette = Clamp(1 - 0.75 * std::hypot((x - 170) / 200.0, (y - 100) / 140.0), 0.08, 1);
+      // Brushed steel in a dim red light, holes every 12 pixels in staggered
+      // rows, rust creeping from some of them.
+      const double brush = 0.85 + 0.1 * Noise2(x / 40.0, y / 1.5, 413) + 0.1 * Fractal2(x / 30.0, y / 30.0, 411, 3);
+      Rgb c = Scale(Mix(Hex(0x4a2a2c), Hex(0x6a4a48), 0.5 + 0.5 * Noise2(x / 90.0, y / 60.0, 414)), vignette * brush);
+      const int row = (y + 6) / 12;
+      const double hx = std::fmod(x + (row % 2) * 6.0 + 600, 12.0) - 6, hy = std::fmod(y + 6.0, 12.0) - 6;
+      const double hole = std::hypot(hx, hy);
+      const double rust = Clamp(Fractal2(x / 25.0, y / 25.0, 415, 3) * 1.6 - 0.2, 0, 1);
+      c = Mix(c, Scale(Hex(0x5a2410), vignette), rust * Clamp(1.2 - hole / 7, 0, 1));
+      if (hole < 3.2) c = Mix(c, Hex(0x050202), Clamp(3.2 - hole, 0, 1));               // the hole
+      else if (hole < 4.4 && hx + hy < 0) c = Mix(c, Scale(Hex(0xb89890), vignette), 0.5);  // its lit rim
+      p.At(x, y) = c;
     }
   // The arm, lying across from the lower left, the elbow's crease mid-picture.
   Cylinder(p, -20, 190, 340, 70, 62, 48, Hex(0xd8c6ba), 0.15, 1);
-  for (int k = 0; k < 3; ++k) {  // veins
-    double x = 30, y = 170 + k * 6;
-    for (int s = 0; s < 40; ++s) {
-      const double nx = x + 8, ny = y - 2.7 + 2.5 * Noise2(s / 4.0, k, 412);
-      Line(p, x, y, nx, ny, 1.6 - 0.3 * k, Hex(0x6a6f9a), 0.45);
+  // Skin grain: pores and faint blotches, only on the arm.
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const Rgb c = p.Get(x, y);
+      if (c.r < 120 || c.r - c.b < 10) continue;  // not skin
+      const double grain = 0.94 + 0.06 * Fractal2(x / 3.0, y / 3.0, 416, 2) + 0.05 * Fractal2(x / 18.0, y / 12.0, 417, 3);
+      const double blotch = Clamp(Fractal2(x / 22.0, y / 22.0, 418, 3) - 0.35, 0, 1);
+      p.At(x, y) = Mix(Scale(c, grain), Hex(0xc08a80), blotch * 0.5);
+    }
+  for (int k = 0; k < 5; ++k) {  // veins, branching across the inner arm
+    double x = 10 + k * 9, y = 168 + k * 5;
+    for (int s = 0; s < 42; ++s) {
+      const double nx = x + 7.5, ny = y - 2.5 + 3.5 * Noise2(s / 3.0, k, 412);
+      Line(p, x, y, nx, ny, 2.0 - 0.25 * k, Hex(0x5a6090), 0.55);
       x = nx;
       y = ny;
     }
   }
+  for (int k = 0; k < 4; ++k) {  // the elbow's creases
+    const double cx = 150 + k * 7, cy = 128 - k * 3;
+    for (int s = -6; s < 6; ++s)
+      Line(p, cx + s * 3, cy + 0.08 * s * s - s * 1.2, cx + s * 3 + 3, cy + 0.08 * (s + 1) * (s + 1) - (s + 1) * 1.2, 1,
+           Hex(0x8a6a62), 0.45);
+  }
+  for (int k = 0; k < 60; ++k) {  // fine hairs along the outer arm
+    const double x = 10 + HashUnit(k, 1, 419) * 300, y = 150 - x * 0.33 + 40 + HashUnit(k, 2, 419) * 30;
+    Line(p, x, y, x + 4, y - 1.5 - HashUnit(k, 3, 419), 0.7, Hex(0x6a5048), 0.5);
+  }
+  for (int k = 0; k < 7; ++k)  // old needle marks along the vein, healing
+    Disc(p, 120 + k * 8.5, 150 - k * 4.5 + 2 * Noise2(k, 0.5, 420), 1.6, Hex(0x6a1010), 0.5 + 0.06 * k);
   Disc(p, 176, 118, 4, Hex(0x7a0a0a), 0.85);  // where the needle went in before
   Disc(p, 170, 124, 3, Hex(0x6a0808), 0.6);
   // The syringe from the upper right down to the crease: plunger, barrel

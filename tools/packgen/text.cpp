@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -59,7 +60,7 @@ std::string MissingFontLine(const std::string& file) {
          " and the usual font folders): install the Debian package " + FontPackage(file);
 }
 
-Font::Font(const char* file, int pixels) {
+Font::Font(const char* file, int pixels, bool hinted) : target_(hinted ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_LIGHT) {
   FT_Library lib;
   FT_Face face;
   const std::string path = FindFont(file);
@@ -84,7 +85,7 @@ Font::~Font() {
 int Font::Measure(const std::string& utf8, int spacing) const {
   int x = 0;
   for (uint32_t cp : CodePoints(utf8)) {
-    if (FT_Load_Char(F(face_), cp, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) continue;
+    if (FT_Load_Char(F(face_), cp, FT_LOAD_DEFAULT | target_) != 0) continue;
     x += static_cast<int>((F(face_)->glyph->advance.x + 32) >> 6) + spacing;
   }
   return x - spacing;
@@ -92,7 +93,7 @@ int Font::Measure(const std::string& utf8, int spacing) const {
 
 void Font::Draw(Grey& into, int x, int baseline, const std::string& utf8, double level, int spacing) const {
   for (uint32_t cp : CodePoints(utf8)) {
-    if (FT_Load_Char(F(face_), cp, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) continue;
+    if (FT_Load_Char(F(face_), cp, FT_LOAD_RENDER | target_) != 0) continue;
     const FT_GlyphSlot g = F(face_)->glyph;
     const FT_Bitmap& b = g->bitmap;
     for (unsigned r = 0; r < b.rows; ++r)
@@ -104,6 +105,25 @@ void Font::Draw(Grey& into, int x, int baseline, const std::string& utf8, double
       }
     x += static_cast<int>((g->advance.x + 32) >> 6) + spacing;
   }
+}
+
+int Font::Above(const std::string& utf8) const {
+  int top = 0;
+  for (uint32_t cp : CodePoints(utf8)) {
+    if (FT_Load_Char(F(face_), cp, FT_LOAD_RENDER | target_) != 0) continue;
+    if (F(face_)->glyph->bitmap.rows > 0) top = std::max(top, F(face_)->glyph->bitmap_top);
+  }
+  return top;
+}
+
+int Font::Below(const std::string& utf8) const {
+  int bottom = 0;
+  for (uint32_t cp : CodePoints(utf8)) {
+    if (FT_Load_Char(F(face_), cp, FT_LOAD_RENDER | target_) != 0) continue;
+    const FT_GlyphSlot g = F(face_)->glyph;
+    if (g->bitmap.rows > 0) bottom = std::max(bottom, static_cast<int>(g->bitmap.rows) - g->bitmap_top);
+  }
+  return bottom;
 }
 
 }  // namespace packgen

@@ -19,7 +19,10 @@ std::string MissingFontLine(const std::string& file);
 class Font {
  public:
   // file: a font file name in the font folder; pixels: the em height.
-  Font(const char* file, int pixels);
+  // hinted: outlines fitted to the pixel grid both ways, so that stems of
+  // small text fall on whole pixels (sharp under the caption glow) instead
+  // of being spread over two half-lit columns.
+  Font(const char* file, int pixels, bool hinted = false);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -29,10 +32,15 @@ class Font {
   // Draws a UTF-8 string with its baseline at y, starting at x: each pixel
   // takes the larger of its level and the glyph's coverage times level.
   void Draw(Grey& into, int x, int baseline, const std::string& utf8, double level, int spacing = 0) const;
+  // Rows the string's glyphs reach above the baseline (accents included)
+  // and below it (descenders).
+  int Above(const std::string& utf8) const;
+  int Below(const std::string& utf8) const;
 
  private:
   void* library_;
   void* face_;
+  int target_;  // the FreeType hinting target
 };
 
 }  // namespace packgen

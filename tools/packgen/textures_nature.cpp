@@ -2,6 +2,7 @@
 // concrete, weathered wood, rock of the tunnel, the cave and the chair's
 // slab, granite for the stalactites, planks for the laboratory.
 #include <algorithm>
+#include <cmath>
 
 #include "content.h"
 #include "texture_kit.h"
@@ -85,8 +86,7 @@ Indexed WeatheredWood(uint32_t seed, uint32_t dark, uint32_t mid, uint32_t light
 }
 
 // Rock: broken faces lit unevenly, with cracks. `cells` facets across the
-// texture, `octaves` of detail: the tunnel's mapping packs many texels into
-// a pixel, so its rock keeps to large, soft features that do not shimmer.
+// texture, `octaves` of detail.
 Indexed Rock(uint32_t seed, std::initializer_list<Stop> palette, double crackWidth, int cells = 6, int octaves = 5) {
   const Palette p = Ramp(palette);
   const double size = double(kTex) / cells;
@@ -99,6 +99,62 @@ Indexed Rock(uint32_t seed, std::initializer_list<Stop> palette, double crackWid
     double i = 100 + 80 * TileNoise(u, v, 16, seed + 1, octaves) + 45 * slope;
     if (second - d < crackWidth * (0.5 + TileNoise(u, v, 16, seed + 9, 2))) i *= 0.4;
     return Clamp(i, 0, 255);
+  });
+}
+
+// The nearest of a tiling set of points, one per cell, with the offset to
+// it: enough to light each broken face of rock as a tilted plane.
+struct Facet {
+  double distance, second;  // to the nearest and the next point, in cells
+  double dx, dy;            // from the point to the sample, in cells
+  uint32_t id;
+};
+Facet NearestFacet(double x, double y, uint32_t seed, int period) {
+  const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
+  Facet f{9, 9, 0, 0, 0};
+  for (int gy = cy - 1; gy <= cy + 1; ++gy)
+    for (int gx = cx - 1; gx <= cx + 1; ++gx) {
+      const auto hx = static_cast<uint32_t>(((gx % period) + period) % period);
+      const auto hy = static_cast<uint32_t>(((gy % period) + period) % period);
+      const double px = gx + 0.15 + 0.7 * HashUnit(hx, hy, seed, 1), py = gy + 0.15 + 0.7 * HashUnit(hx, hy, seed, 2);
+      const double d = std::hypot(x - px, y - py);
+      if (d < f.distance) {
+        f.second = f.distance;
+        f = {d, f.second, x - px, y - py, Hash(hx, hy, seed, 3)};
+      } else if (d < f.second) {
+        f.second = d;
+      }
+    }
+  return f;
+}
+
+// The tunnel's rock: big broken faces, each a plane tilted its own way and
+// lit from above, so that neighbouring faces stand apart from bright ochre
+// to deep brown, split by black cracks. The plasma shade that drifts over it
+// then reads as light moving across rock rather than a tint on a smear.
+Indexed TunnelRock() {
+  const Palette p = Ramp({{0, 0x060302}, {40, 0x2a1a0e}, {110, 0x7a4c2a}, {180, 0xc08650}, {230, 0xecb676}, {255, 0xfff0c4}});
+  constexpr int kFacets = 4;  // 64 texels a face
+  return IndexedTexture(p, [](int u, int v) {
+    const double wu = u * kFacets / double(kTex) + 0.35 * TileNoise(u, v, 4, 91, 3);
+    const double wv = v * kFacets / double(kTex) + 0.35 * TileNoise(u, v, 4, 92, 3);
+    const Facet f = NearestFacet(wu, wv, 93, kFacets);
+    // The face's tilt: a random slope toward a random side, and how much it
+    // faces the light overall.
+    const double turn = (f.id % 1024) / 1024.0 * 2 * M_PI, tilt = 0.6 + 0.9 * ((f.id >> 10) % 256) / 256.0;
+    const double facing = 0.15 + 0.85 * ((f.id >> 18) % 256) / 256.0;
+    const double slope = tilt * (f.dx * std::cos(turn) + f.dy * std::sin(turn));
+    double light = 55 + 180 * facing + 70 * slope;
+    const double rim = f.second - f.distance;  // small near the face's edges
+    if (rim < 0.12) light += 40 * (1 - rim / 0.12) * (facing > 0.5 ? 1 : -1);  // edges catch light or fall dark
+    // Each face broken again into smaller chips, tilted a little apart.
+    const Facet chip = NearestFacet(wu * 2, wv * 2, 97, 2 * kFacets);
+    const double chipTurn = (chip.id % 1024) / 1024.0 * 2 * M_PI;
+    light += 45 * (chip.dx * std::cos(chipTurn) + chip.dy * std::sin(chipTurn)) + 20 * (((chip.id >> 12) % 256) / 256.0 - 0.5);
+    if (chip.second - chip.distance < 0.05) light *= 0.55 + 9 * (chip.second - chip.distance);  // fine fractures
+    light += 14 * TileNoise(u, v, 32, 94, 3) + 8 * TileNoise(u, v, 128, 95, 1);  // grit
+    if (rim < 0.035 + 0.03 * TileNoise(u, v, 16, 96, 2)) light = 6 + 20 * rim / 0.065;  // the cracks between
+    return Clamp(light, 0, 255);
   });
 }
 
@@ -125,7 +181,7 @@ void MakeNatureTextures(Content& c) {
   c.PutTexture(Entry::BetonBmp, Concrete());
   c.PutTexture(Entry::Grave4Bmp, Stones());
   c.PutTexture(Entry::TombwodBmp, WeatheredWood(61, 0x2a261f, 0x5e564a, 0x9c9383, 4));
-  c.PutTexture(Entry::Caveb3bBmp, Rock(71, {{0, 0x0a0604}, {90, 0x4a2e1c}, {180, 0x93653d}, {255, 0xd9a66a}}, 0.07, 3, 2));
+  c.PutTexture(Entry::Caveb3bBmp, TunnelRock());
   c.PutTexture(Entry::Caveb3Bmp, Rock(72, {{0, 0x020306}, {90, 0x18202e}, {180, 0x3f5068}, {255, 0x8396b0}}, 0.06));
   c.PutTexture(Entry::BarrockBmp, Rock(73, {{0, 0x050505}, {90, 0x2b2822}, {180, 0x645b4c}, {255, 0xa89a82}}, 0.05));
   c.PutTexture(Entry::Rock2Bmp, Rock(74, {{0, 0x060606}, {90, 0x302f2d}, {180, 0x6c6a64}, {255, 0xb5b2aa}}, 0.04));

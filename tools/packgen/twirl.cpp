@@ -3,7 +3,8 @@
 // falls to nothing at radius 60. Turning keeps the distance from the centre,
 // so at the timeline's positive strengths every source lies inside the
 // window; at its strongest negative one (-200/256) the outward push stays
-// within 49 pixels of the centre (the tests check both).
+// inside it too (the tests check both). The turn of up to four radians in
+// the middle makes even a half-strength swirl twist what lies under it.
 #include <cmath>
 
 #include "content.h"
@@ -11,7 +12,7 @@
 namespace packgen {
 
 void MakeTwirl(Content& c) {
-  constexpr double kRadius = 60, kTurn = 2.5;
+  constexpr double kRadius = 60, kTurn = 4.0;
   Bytes map(32768);
   for (int r = 0; r < 128; ++r)
     for (int j = 0; j < 128; ++j) {
