@@ -107,21 +107,26 @@ FrameMeasure MeasureFrame(const uint8_t* picture, const uint8_t* depthBlock, con
   for (uint32_t seen = 0; low < 255 && seen + histogram[low] < tenth; ++low) seen += histogram[low];
   for (uint32_t seen = 0; high > 0 && seen + histogram[high] < tenth; --high) seen += histogram[high];
   m.spread = std::max(0, high - low);
-  // Structure: how much the picture's 8x8 blocks differ from each other. A
-  // wall or a smear fills every block alike, however grainy it is inside.
-  double blockSum = 0, blockSquares = 0;
+  // Structure: how much the picture's 8x8 blocks differ from each other in
+  // colour. A wall or a smear fills every block alike, however grainy it is
+  // inside; grey stones on brown ground differ in colour more than in luma.
   constexpr int kBlocks = (kW / 8) * (kH / 8);
-  for (int by = 0; by < kH / 8; ++by)
-    for (int bx = 0; bx < kW / 8; ++bx) {
-      uint32_t b = 0;
-      for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) b += luma[(by * 8 + y) * kW + bx * 8 + x];
-      const double mean = b / 64.0;
-      blockSum += mean;
-      blockSquares += mean * mean;
-    }
-  const double blockMean = blockSum / kBlocks;
-  m.structure = std::sqrt(std::max(0.0, blockSquares / kBlocks - blockMean * blockMean));
+  double variance = 0;
+  for (int c = 0; c < 3; ++c) {
+    double blockSum = 0, blockSquares = 0;
+    for (int by = 0; by < kH / 8; ++by)
+      for (int bx = 0; bx < kW / 8; ++bx) {
+        uint32_t b = 0;
+        for (int y = 0; y < 8; ++y)
+          for (int x = 0; x < 8; ++x) b += picture[3 * ((by * 8 + y) * kW + bx * 8 + x) + c];
+        const double mean = b / 64.0;
+        blockSum += mean;
+        blockSquares += mean * mean;
+      }
+    const double blockMean = blockSum / kBlocks;
+    variance += std::max(0.0, blockSquares / kBlocks - blockMean * blockMean);
+  }
+  m.structure = std::sqrt(variance / 3);
   if (previous) {
     Luma(previous, before);
     double change = 0;

@@ -19,7 +19,7 @@ struct FrameMeasure {
   double luma = 0;         // mean luma
   int spread = 0;          // luma of the brightest tenth minus that of the darkest tenth
   double detail = 0;       // mean luma step between neighbouring pixels
-  double structure = 0;    // spread (standard deviation) of the mean luma of 8x8 blocks
+  double structure = 0;    // spread (standard deviation) of the mean colour of 8x8 blocks
   double motion = -1;      // mean luma change from the frame before (-1: first of its scene)
   double nearCover = 0;    // share of the picture whose surface lies within kNearUnits of the eye
   uint32_t cracks = 0;     // background pixels, one or two wide, between drawn pixels, that show
