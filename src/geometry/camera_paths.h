@@ -143,7 +143,8 @@ inline constexpr PathKey kChairPath[14] = {
 };
 
 // The head (x right, y down, z away): from the whole figure in to the face,
-// round to the table, and close for the scream.
+// round to the table, swinging from one cheek to the other while it talks,
+// and back far enough for the scream that the open mouth stays in the picture.
 inline constexpr PathKey kHeadPath[11] = {
     {0, 0, -100, -2600, -50, 0, 0, 1},  // looks at (0, 100, 0)
     {500, 300, -50, -2200, -15, 88, 0, 1},  // looks at (0, 0, 0)
@@ -153,9 +154,9 @@ inline constexpr PathKey kHeadPath[11] = {
     {2400, -150, -80, -850, -75, -114, 0, 1},  // looks at (0, 20, 0)
     {3500, -500, -200, -1300, -190, -148, 0, 1},  // looks at (-200, 200, 0)
     {4000, -300, -150, -1000, -93, -190, 0, 1},  // looks at (0, 0, 0)
-    {5000, 0, -30, -800, -24, 0, 0, 1},  // looks at (0, 0, 0)
-    {6500, 0, 0, -650, -30, 0, 0, 1},  // looks at (0, 30, 0)
-    {7000, 0, 0, -600, -33, 0, 0, 1},  // looks at (0, 30, 0)
+    {5000, 480, -220, -880, -147, 326, 0, 1},  // looks at (0, 10, 0)
+    {6500, -460, 90, -860, 47, -320, 0, 1},  // looks at (0, 20, 0)
+    {7000, -100, 0, -960, -20, -68, 0, 1},  // looks at (0, 30, 0)
 };
 
 // The fog graveyard: down to the headstone, round the stones and the cross, and
