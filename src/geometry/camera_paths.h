@@ -124,7 +124,8 @@ inline constexpr PathKey kDungeonPath[20] = {
     {9000, 2500, -4300, -300, 2897, 0, 1146, 1},  // looks at (0, -4774, -1000)
 };
 
-// The chair: circling it once and a half, then closing in on the head ring.
+// The chair: circling it once and a half, closing in on the head ring, then
+// drawing back to one side so that "Begin." stands on the dark beside it.
 inline constexpr PathKey kChairPath[14] = {
     {0, 0, -2200, 900, 3028, 0, 0, 0},  // looks at (0, 0, 750)
     {500, 1000, -1732, 800, 3056, 0, 341, 0},  // looks at (0, 0, 750)
@@ -139,7 +140,7 @@ inline constexpr PathKey kChairPath[14] = {
     {3200, -479, -1316, 900, 3002, 0, 3868, 1},  // looks at (0, 0, 750)
     {3500, -181, -1287, 1100, 2901, 0, 4005, 2},  // looks at (0, 0, 750)
     {3840, 0, -1000, 1300, 3072, 0, 4096, 0},  // looks at (0, 60, 1300)
-    {4800, 0, -900, 1350, 3038, 0, 4096, 0},  // looks at (0, 60, 1300)
+    {4800, 950, -1950, 1050, 3001, 0, 4578, 0},  // looks at (-600, -250, 800)
 };
 
 // The head (x right, y down, z away): from the whole figure in to the face,
