@@ -69,7 +69,8 @@ inline constexpr PathKey kTunnelPath[10] = {
 
 // The laboratory: out of the cave into the room, to the trolley under its cloth,
 // the infusion, the cabinets, the bench, the jars, the bulb, the x-ray, and
-// up into a corner as the light goes.
+// up over the room, looking down on the trolley under its cloth as the light
+// goes (clear of the pipes under the ceiling).
 inline constexpr PathKey kLabPath[25] = {
     {0, 4600, 0, 650, 3054, 0, 1024, 1},  // looks at (2800, 0, 600)
     {600, 3900, -100, 640, 3060, 0, 965, 1},  // looks at (2800, 0, 620)
@@ -93,9 +94,9 @@ inline constexpr PathKey kLabPath[25] = {
     {9000, -800, 1500, 850, 3215, 0, 0, 1},  // looks at (-800, 2400, 1050)
     {9500, -300, 1100, 900, 2414, 0, 1536, 1},  // looks at (-700, 700, 0)
     {10000, 300, 900, 1100, 3246, 0, 2048, 3},  // looks at (300, -200, 1400)
-    {10500, 1300, 1400, 1300, 2829, 0, 1700, 0},  // looks at (0, -800, 300)
-    {11000, 1700, 1700, 1400, 2813, 0, 1633, 0},  // looks at (0, -600, 200)
-    {11500, 1800, 1800, 1450, 2815, 0, 1629, 0},  // looks at (0, -600, 200)
+    {10500, 1500, -1100, 1150, 2753, 0, 605, 0},  // looks at (300, -200, 350)
+    {11000, 1700, -1300, 1250, 2752, 0, 590, 0},  // looks at (300, -200, 300)
+    {11500, 1800, -1400, 1300, 2756, 0, 582, 0},  // looks at (250, -150, 250)
 };
 
 // The dungeon: from the second fountain past the first to the shackled
