@@ -99,13 +99,14 @@ inline constexpr PathKey kLabPath[25] = {
     {11500, 1800, -1400, 1300, 2756, 0, 582, 0},  // looks at (250, -150, 250)
 };
 
-// The dungeon: from the second fountain past the first to the shackled
-// skeleton, under the stalactites to the lights in the east, and round to
-// the wheel of lights in the south.
+// The dungeon: from behind the second fountain, looking across it into the
+// hall, past the first fountain to the shackled skeleton, under the
+// stalactites to the lights in the east, and round past the wheel of lights
+// in the south to look back over the hall.
 inline constexpr PathKey kDungeonPath[20] = {
-    {0, -4500, -2200, -200, 3072, 0, 1940, 1},  // looks at (-5000, -5200, -200)
-    {500, -4300, -2800, -300, 3124, 0, 1863, 1},  // looks at (-5000, -5200, -100)
-    {1000, -4000, -3300, -400, 3192, 0, 1732, 0},  // looks at (-5000, -5200, 0)
+    {0, -6000, -6400, -500, 3100, 0, 3702, 1},  // looks at (-4000, -3500, -350)
+    {500, -5500, -6600, -600, 3125, 0, 3725, 1},  // looks at (-3200, -3000, -250)
+    {1000, -4800, -6300, -600, 3142, 0, 3756, 0},  // looks at (-2500, -2300, -100)
     {1500, -3400, -3100, -500, 3155, 0, 3667, 0},  // looks at (-1000, 0, 0)
     {2000, -2800, -1200, -400, 3191, 0, 3455, 1},  // looks at (-1000, 0, 0)
     {2600, -2800, 500, -300, 3142, 0, 2895, 1},  // looks at (-1000, 0, -100)
@@ -120,9 +121,9 @@ inline constexpr PathKey kDungeonPath[20] = {
     {7800, 6800, -800, 0, 3072, 0, 2950, 1},  // looks at (9300, -1274, 0)
     {8000, 7000, -1700, 100, 3040, 0, 2975, 1},  // looks at (9000, -2000, 0)
     {8300, 6200, -3000, 0, 2972, 0, 1206, 3},  // looks at (0, -4774, -1000)
-    {8500, 5000, -3800, -100, 2958, 0, 1149, 2},  // looks at (0, -4774, -1000)
-    {8700, 3500, -4200, -300, 2945, 0, 1130, 1},  // looks at (0, -4774, -1000)
-    {9000, 2500, -4300, -300, 2897, 0, 1146, 1},  // looks at (0, -4774, -1000)
+    {8500, 4300, -4900, -300, 2967, 0, 1005, 2},  // looks at (0, -4774, -1000)
+    {8700, 3000, -5100, -400, 2997, 0, 776, 1},  // looks at (-1000, -3500, -900)
+    {9000, 2000, -5200, -500, 3025, 0, 658, 1},  // looks at (-1500, -3000, -800)
 };
 
 // The chair: circling it once and a half, closing in on the head ring, then
