@@ -89,12 +89,33 @@ Mesh Straps() {
   return m;
 }
 
+// A box whose six sides each reach kLap past its edges in their own planes:
+// where the rasterizer leaves a pixel between two sides that only touch,
+// the lip of the other side fills it, in the seat's own colour, instead of
+// the black behind the chair. The lip is far under a pixel wide.
+void LappedBox(Mesh& m, Vec3 lo, Vec3 hi) {
+  constexpr double kLap = 4;
+  const size_t first = m.vertices.size();
+  AddBox(m, lo, hi);
+  const Vec3 mid = (lo + hi) * 0.5;
+  for (size_t i = first; i < m.vertices.size(); ++i) {
+    const Vec3 n = m.normals[i];
+    Vec3& v = m.vertices[i];
+    // Move the corner outward along the two axes its side does not face.
+    if (n.x == 0) v.x += v.x < mid.x ? -kLap : kLap;
+    if (n.y == 0) v.y += v.y < mid.y ? -kLap : kLap;
+    if (n.z == 0) v.z += v.z < mid.z ? -kLap : kLap;
+  }
+}
+
 Mesh Seat() {
   Mesh m;
-  AddBox(m, kAt + Vec3{-235, -240, kSeat}, kAt + Vec3{235, 235, kSeat + 70});
+  LappedBox(m, kAt + Vec3{-235, -240, kSeat}, kAt + Vec3{235, 235, kSeat + 70});
   const size_t back = m.vertices.size();
-  AddBox(m, kAt + Vec3{-215, 235, kSeat + 80}, kAt + Vec3{215, 290, 1250});
-  RotatePart(m, back, kAt + Vec3{0, 235, kSeat + 80}, {1, 0, 0}, -0.1);  // leaning back a little
+  // The back stands in the seat's rear edge: a back resting on the seat
+  // would leave a slit of black between them as it leans.
+  LappedBox(m, kAt + Vec3{-215, 215, kSeat + 30}, kAt + Vec3{215, 270, 1250});
+  RotatePart(m, back, kAt + Vec3{0, 215, kSeat + 30}, {1, 0, 0}, -0.1);  // leaning back a little
   return m;
 }
 
