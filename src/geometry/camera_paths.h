@@ -99,14 +99,14 @@ inline constexpr PathKey kLabPath[25] = {
     {11500, 1800, -1400, 1300, 2756, 0, 582, 0},  // looks at (250, -150, 250)
 };
 
-// The dungeon: from behind the second fountain, looking across it into the
-// hall, past the first fountain to the shackled skeleton, under the
+// The dungeon: from beside the second fountain, looking up the hall past
+// it, past the first fountain to the shackled skeleton, under the
 // stalactites to the lights in the east, and round past the wheel of lights
 // in the south to look back over the hall.
 inline constexpr PathKey kDungeonPath[20] = {
-    {0, -6000, -6400, -500, 3100, 0, 3702, 1},  // looks at (-4000, -3500, -350)
-    {500, -5500, -6600, -600, 3125, 0, 3725, 1},  // looks at (-3200, -3000, -250)
-    {1000, -4800, -6300, -600, 3142, 0, 3756, 0},  // looks at (-2500, -2300, -100)
+    {0, -3800, -6000, -500, 3114, 0, 4266, 1},  // looks at (-4600, -3000, -300)
+    {500, -4200, -5700, -600, 3143, 0, 4116, 1},  // looks at (-4300, -2500, -250)
+    {1000, -4300, -5000, -600, 3171, 0, 3829, 0},  // looks at (-3000, -2000, -100)
     {1500, -3400, -3100, -500, 3155, 0, 3667, 0},  // looks at (-1000, 0, 0)
     {2000, -2800, -1200, -400, 3191, 0, 3455, 1},  // looks at (-1000, 0, 0)
     {2600, -2800, 500, -300, 3142, 0, 2895, 1},  // looks at (-1000, 0, -100)
