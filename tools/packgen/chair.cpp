@@ -63,7 +63,8 @@ Mesh Frame() {
       m.Quad(a, b, c, e);
     }
   SmoothPartNormals(m, ring);
-  AddLathe(m, kAt + Vec3{0, 60, 1480}, {0, 0, 1}, {1, 0, 0}, {0, 60, 130, 160}, {175, 160, 90, 0}, 8);
+  // The cap is closed underneath: through the ring one looks up into it.
+  AddLathe(m, kAt + Vec3{0, 60, 1480}, {0, 0, 1}, {1, 0, 0}, {0, 0, 60, 130, 160}, {0, 175, 160, 90, 0}, 8);
   AddTube(m, {kAt + Vec3{0, 60, 1640}, kAt + Vec3{0, 200, 1760}, kAt + Vec3{0, 450, 1700}, kAt + Vec3{0, 650, 1100}},
           {20, 20, 20, 20}, 6, {1, 0, 0});
   AddBox(m, kAt + Vec3{-200, -d - 120, 40}, kAt + Vec3{200, -d - 20, 70});  // foot plate
@@ -112,9 +113,10 @@ Mesh Seat() {
   Mesh m;
   LappedBox(m, kAt + Vec3{-235, -240, kSeat}, kAt + Vec3{235, 235, kSeat + 70});
   const size_t back = m.vertices.size();
-  // The back stands in the seat's rear edge: a back resting on the seat
-  // would leave a slit of black between them as it leans.
-  LappedBox(m, kAt + Vec3{-215, 215, kSeat + 30}, kAt + Vec3{215, 270, 1250});
+  // The back stands in the seat's rear edge and reaches into the posts at
+  // its sides and the top bar over it: a back resting between them would
+  // leave slits of black along its edges as it leans.
+  LappedBox(m, kAt + Vec3{-232, 215, kSeat + 30}, kAt + Vec3{232, 270, 1295});
   RotatePart(m, back, kAt + Vec3{0, 215, kSeat + 30}, {1, 0, 0}, -0.1);  // leaning back a little
   return m;
 }
