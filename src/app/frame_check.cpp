@@ -20,8 +20,11 @@ constexpr int kH = shell::kHeight;
 // it by this much luma; a gap filled by a backdrop of the faces' own colour
 // is one nobody sees.
 constexpr int kCrackContrast = 20;
-// Faces on either side of a seam lie within this (plus a sixteenth of their
-// distance, for the slope of a face seen edge-on) of each other.
+// Faces on either side of a seam lie within this, plus a quarter of their
+// distance, of each other: the parts of one object, or two objects standing
+// together (fog seen between a trunk and the limb or trunk beside it reads
+// as a crack in the bark). Slivers between a near object and a far one are
+// the world seen past an edge.
 constexpr int32_t kSeamDepthUnits = 48;
 
 // The 3D scenes: their depth buffer belongs to the picture shown. The others
@@ -59,8 +62,7 @@ uint32_t CountSeams(const uint8_t* depthBlock, const uint8_t* luma, std::vector<
       if (after >= length) return;
       if (!empty(i + (width - 1) * step)) return;
       if (empty(i + width * step)) continue;
-      // Faces either side at about one distance: one surface or two that
-      // meet. A sliver between a near object and a far one is no seam.
+      // Faces either side at about one distance; see kSeamDepthUnits.
       const int32_t za = EyeDistance(shell::ReadDepth(depthBlock + 3 * (i - step)));
       const int32_t zb = EyeDistance(shell::ReadDepth(depthBlock + 3 * (i + width * step)));
       if (std::abs(za - zb) > kSeamDepthUnits + std::min(za, zb) / 4) return;
