@@ -152,10 +152,12 @@ const std::vector<SceneAllowance>& FrameAllowances() {
   static const std::vector<SceneAllowance> allowances = {
       {1, 0, 1280, kRuleBlank | kRuleStill, "the logo rises out of black and stands while the noise lines pass"},
       {2, 0, 300, kRuleBlank, "the forest fades in from black"},
-      {4, 0, 8000, kRuleJump, "the white flash and the title's glow are meant to hit"},
+      {4, 0, 200, kRuleJump, "the tunnel opens on a white flash"},
       {7, 0, 600, kRuleJump | kRuleBlank, "the crossfade from the dungeon to the picture"},
       {9, 0, 600, kRuleJump, "the chair opens on a white flash"},
-      {13, 0, 3000, kRuleJump | kRuleStill | kRuleBlank, "the closing credit stands to be read, flashes and fades to black"},
+      {13, 0, 200, kRuleJump, "the closing credit comes in on a white flash"},
+      {13, 0, 3000, kRuleStill, "the closing credit stands still enough to be read"},
+      {13, 0, 3000, kRuleBlank, "the closing credit is a line of text alone on black, then the fade to black"},
   };
   return allowances;
 }
