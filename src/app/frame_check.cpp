@@ -26,6 +26,9 @@ constexpr int kCrackContrast = 20;
 // as a crack in the bark). Slivers between a near object and a far one are
 // the world seen past an edge.
 constexpr int32_t kSeamDepthUnits = 48;
+// The largest region of background pixels that still counts as showing
+// through the surfaces round it rather than past them.
+constexpr uint32_t kSeamRegionPixels = 160;
 
 // The 3D scenes: their depth buffer belongs to the picture shown. The others
 // are 2D passes over pictures, where the depth buffer is left over.
@@ -50,7 +53,40 @@ void Luma(const uint8_t* picture, uint8_t* luma) {
 
 // Counts background pixels in runs of one or two between drawn pixels along
 // one direction (step 1: rows, step kW: columns), where they show.
+// Sizes the 4-connected regions of empty pixels: each pixel gets the size of
+// its region (0 where something was drawn).
+void SizeEmptyRegions(const uint8_t* depthBlock, std::vector<uint32_t>* sizes) {
+  sizes->assign(kW * kH, 0);
+  std::vector<int> stack, region;
+  std::vector<uint8_t> seen(kW * kH, 0);
+  for (int start = 0; start < kW * kH; ++start) {
+    if (seen[start] || shell::ReadDepth(depthBlock + 3 * start) != 0) continue;
+    region.clear();
+    stack.assign(1, start);
+    seen[start] = 1;
+    while (!stack.empty()) {
+      const int i = stack.back();
+      stack.pop_back();
+      region.push_back(i);
+      const int x = i % kW, y = i / kW;
+      const int next[4] = {x > 0 ? i - 1 : -1, x + 1 < kW ? i + 1 : -1, y > 0 ? i - kW : -1, y + 1 < kH ? i + kW : -1};
+      for (const int n : next)
+        if (n >= 0 && !seen[n] && shell::ReadDepth(depthBlock + 3 * n) == 0) {
+          seen[n] = 1;
+          stack.push_back(n);
+        }
+    }
+    for (const int i : region) (*sizes)[i] = static_cast<uint32_t>(region.size());
+  }
+}
+
 uint32_t CountSeams(const uint8_t* depthBlock, const uint8_t* luma, std::vector<uint8_t>* marked) {
+  // A seam is background seen through the picture's surfaces: its pixels
+  // belong to a small region of their own. A slit that opens onto the
+  // background beyond (the fork of a limb, the gap between two trunks that
+  // part above) is the world seen past the edges.
+  std::vector<uint32_t> regionSize;
+  SizeEmptyRegions(depthBlock, &regionSize);
   auto empty = [&](int i) { return shell::ReadDepth(depthBlock + 3 * i) == 0; };
   auto shows = [&](int gap, int side) { return std::abs(luma[gap] - luma[side]) >= kCrackContrast; };
   uint32_t count = 0;
@@ -68,7 +104,7 @@ uint32_t CountSeams(const uint8_t* depthBlock, const uint8_t* luma, std::vector<
       if (std::abs(za - zb) > kSeamDepthUnits + std::min(za, zb) / 4) return;
       for (int k = 0; k < width; ++k) {
         const int g = i + k * step;
-        if (shows(g, i - step) && shows(g, i + width * step) && !(*marked)[g]) {
+        if (regionSize[g] <= kSeamRegionPixels && shows(g, i - step) && shows(g, i + width * step) && !(*marked)[g]) {
           (*marked)[g] = 1;
           ++count;
         }

@@ -24,27 +24,39 @@ struct Frame {
   }
 };
 
-// Two faces side by side with a slit of empty pixels between them: the slit
-// is a seam when both faces lie at one distance and it shows.
-TEST(FrameCheckTest, SeamsAreSlitsBetweenFacesAtOneDistanceThatShow) {
+// Two faces side by side with a short slit of empty pixels between them: the
+// slit is a seam when both faces lie at one distance, it shows, and it is
+// closed round, not a way through to the background beyond.
+TEST(FrameCheckTest, SeamsAreClosedSlitsBetweenFacesAtOneDistanceThatShow) {
   struct Case {
     const char* name;
-    int slit;            // empty columns between the faces
+    int slit;             // empty columns between the faces, rows 100..119
     uint16_t leftDepth, rightDepth;
-    uint8_t faceGrey;    // the slit stays black (the cleared picture)
+    uint8_t faceGrey;     // the slit stays black (the cleared picture)
+    int skyRows;          // rows at the top where nothing was drawn
     uint32_t seams;
   };
   const Case cases[] = {
-      {"one-pixel slit in a wall", 1, 0x2000 - 1000, 0x2000 - 1010, 120, kH},
-      {"two-pixel slit in a wall", 2, 0x2000 - 1000, 0x2000 - 1010, 120, 2 * kH},
-      {"three pixels apart is a gap, not a seam", 3, 0x2000 - 1000, 0x2000 - 1010, 120, 0},
-      {"a near trunk before a far one", 1, 0x2000 - 500, 0x2000 - 4000, 120, 0},
-      {"a slit the faces' own colour goes unseen", 1, 0x2000 - 1000, 0x2000 - 1000, 8, 0},
+      {"one-pixel slit in a wall", 1, 0x2000 - 1000, 0x2000 - 1010, 120, 0, 20},
+      {"two-pixel slit in a wall", 2, 0x2000 - 1000, 0x2000 - 1010, 120, 0, 40},
+      {"three pixels apart is a gap, not a seam", 3, 0x2000 - 1000, 0x2000 - 1010, 120, 0, 0},
+      {"a near trunk before a far one", 1, 0x2000 - 500, 0x2000 - 4000, 120, 0, 0},
+      {"a slit the faces' own colour goes unseen", 1, 0x2000 - 1000, 0x2000 - 1000, 8, 0, 0},
+      {"a slit open to the sky is the sky", 1, 0x2000 - 1000, 0x2000 - 1010, 120, 100, 0},
   };
   for (const Case& c : cases) {
     Frame f;
-    f.Paint(0, 150, c.faceGrey, c.leftDepth);
-    f.Paint(150 + c.slit, kW, c.faceGrey, c.rightDepth);
+    f.Paint(0, kW / 2, c.faceGrey, c.leftDepth);
+    f.Paint(kW / 2, kW, c.faceGrey, c.rightDepth);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const bool sky = y < c.skyRows;
+        const bool slit = y >= 100 && y < 120 && x >= kW / 2 && x < kW / 2 + c.slit;
+        if (!sky && !slit) continue;
+        const int i = 3 * (y * kW + x);
+        f.picture[i] = f.picture[i + 1] = f.picture[i + 2] = 0;
+        shell::WriteDepth(&f.depth[i], 0);
+      }
     const app::FrameMeasure m = app::MeasureFrame(f.picture.data(), f.depth.data(), nullptr);
     EXPECT_EQ(m.cracks, c.seams) << c.name;
   }
