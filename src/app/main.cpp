@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/check_data.h"
+#include "app/frame_check.h"
 #include "app/options.h"
 #include "app/render_music.h"
 #include "app/show.h"
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
       return app::ListScenes(stdout);
     case app::Mode::CheckData:
       return app::CheckData(options.dataDir, stdout);
+    case app::Mode::CheckFrames:
+      return app::RunFrameCheck(options.dataDir, options.fpsGiven ? 1000 / options.fps : 80, options.measuresOut,
+                                stdout);
     case app::Mode::RenderMusic:
       return app::RenderMusic(options.musicIn, options.wavOut, options.secondsGiven ? options.seconds : 0);
     default:

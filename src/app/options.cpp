@@ -62,6 +62,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
         *error = "--fps takes a frame rate from 1 to 1000";
         return false;
       }
+      o->fpsGiven = true;
     } else if (a == "--check-data") {
       o->mode = Mode::CheckData;
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o->dataDir = args[++i];
@@ -124,6 +125,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       o->fill = found->fill;
     } else if (a == "--list-scenes") {
       o->mode = Mode::ListScenes;
+    } else if (a == "--check-frames") {
+      o->mode = Mode::CheckFrames;
+    } else if (a == "--measures") {
+      const std::string* v = value("a file name");
+      if (!v) return false;
+      o->measuresOut = *v;
     } else if (a == "--bench") {
       o->mode = Mode::Bench;
     } else if (a == "--nosound") {
@@ -200,6 +207,11 @@ const char* UsageText() {
          "                         window keeps the real clock; recordings get silence)\n"
          "  --bench [--json FILE]  every scene as fast as it goes: frame rates per scene\n"
          "  --check-data [DIR]     check the data files and exit\n"
+         "  --check-frames [--fps N] [--measures FILE]\n"
+         "                         play the show on the virtual clock (12.5 frames per\n"
+         "                         second) and judge its frames scene by scene: blank,\n"
+         "                         still, jumps, a surface at the eye, seams; exit 1 on\n"
+         "                         a fault. --measures writes each frame's figures (CSV)\n"
          "  --render-music IN.s3m OUT.wav [--seconds N]\n"
          "                         render a module to a 44100 Hz WAV: to the song's end\n"
          "                         (its order list ends or goes back to an order already\n"

@@ -17,6 +17,7 @@ enum class Mode : uint8_t {
   RenderMusic,  // render an S3M file to WAV and exit
   Bench,        // every scene as fast as it goes, frame rates per scene
   ListScenes,   // the scenes' numbers, names, starts and lengths
+  CheckFrames,  // play the show on the virtual clock and judge its frames
   Help,
   Version,
 };
@@ -26,6 +27,7 @@ struct Options {
   int answer = 0;       // 0 asks the question; otherwise the platform's Yes or No
   bool vsync = true;
   uint32_t fps = 60;    // frame rate of the virtual clock (headless)
+  bool fpsGiven = false;
   std::string dataDir;  // folder holding the data files; empty = current folder
   std::string musicIn;  // --render-music input
   std::string wavOut;   // --render-music output
@@ -40,6 +42,7 @@ struct Options {
   std::string showWav;      // --wav OUT.wav: the music as heard in the show
   uint32_t untilScene = 0;  // --until-scene K: stop when scene K begins (0 = run to the end)
   std::string jsonOut;      // --bench --json FILE
+  std::string measuresOut;  // --check-frames --measures FILE: one CSV line per frame
   uint32_t startScene = 1;  // --start SCENE
   bool sound = true;        // --nosound clears it
   shell::ScreenFill fill = shell::ScreenFill::Shape;  // --fill: full screen

@@ -69,7 +69,8 @@ inline constexpr PathKey kTunnelPath[10] = {
 
 // The laboratory: out of the cave into the room, to the trolley under its cloth,
 // the infusion, the cabinets, the bench, the jars, the bulb, the x-ray, and
-// up into a corner as the light goes.
+// up over the room, looking down on the trolley under its cloth as the light
+// goes (clear of the pipes under the ceiling).
 inline constexpr PathKey kLabPath[25] = {
     {0, 4600, 0, 650, 3054, 0, 1024, 1},  // looks at (2800, 0, 600)
     {600, 3900, -100, 640, 3060, 0, 965, 1},  // looks at (2800, 0, 620)
@@ -93,18 +94,19 @@ inline constexpr PathKey kLabPath[25] = {
     {9000, -800, 1500, 850, 3215, 0, 0, 1},  // looks at (-800, 2400, 1050)
     {9500, -300, 1100, 900, 2414, 0, 1536, 1},  // looks at (-700, 700, 0)
     {10000, 300, 900, 1100, 3246, 0, 2048, 3},  // looks at (300, -200, 1400)
-    {10500, 1300, 1400, 1300, 2829, 0, 1700, 0},  // looks at (0, -800, 300)
-    {11000, 1700, 1700, 1400, 2813, 0, 1633, 0},  // looks at (0, -600, 200)
-    {11500, 1800, 1800, 1450, 2815, 0, 1629, 0},  // looks at (0, -600, 200)
+    {10500, 1500, -1100, 1150, 2753, 0, 605, 0},  // looks at (300, -200, 350)
+    {11000, 1700, -1300, 1250, 2752, 0, 590, 0},  // looks at (300, -200, 300)
+    {11500, 1800, -1400, 1300, 2756, 0, 582, 0},  // looks at (250, -150, 250)
 };
 
-// The dungeon: from the second fountain past the first to the shackled
-// skeleton, under the stalactites to the lights in the east, and round to
-// the wheel of lights in the south.
+// The dungeon: from beside the second fountain, looking up the hall past
+// it, past the first fountain to the shackled skeleton, under the
+// stalactites to the lights in the east, and round past the wheel of lights
+// in the south to look back over the hall.
 inline constexpr PathKey kDungeonPath[20] = {
-    {0, -4500, -2200, -200, 3072, 0, 1940, 1},  // looks at (-5000, -5200, -200)
-    {500, -4300, -2800, -300, 3124, 0, 1863, 1},  // looks at (-5000, -5200, -100)
-    {1000, -4000, -3300, -400, 3192, 0, 1732, 0},  // looks at (-5000, -5200, 0)
+    {0, -3800, -6000, -500, 3114, 0, 4266, 1},  // looks at (-4600, -3000, -300)
+    {500, -4200, -5700, -600, 3143, 0, 4116, 1},  // looks at (-4300, -2500, -250)
+    {1000, -4300, -5000, -600, 3171, 0, 3829, 0},  // looks at (-3000, -2000, -100)
     {1500, -3400, -3100, -500, 3155, 0, 3667, 0},  // looks at (-1000, 0, 0)
     {2000, -2800, -1200, -400, 3191, 0, 3455, 1},  // looks at (-1000, 0, 0)
     {2600, -2800, 500, -300, 3142, 0, 2895, 1},  // looks at (-1000, 0, -100)
@@ -119,12 +121,13 @@ inline constexpr PathKey kDungeonPath[20] = {
     {7800, 6800, -800, 0, 3072, 0, 2950, 1},  // looks at (9300, -1274, 0)
     {8000, 7000, -1700, 100, 3040, 0, 2975, 1},  // looks at (9000, -2000, 0)
     {8300, 6200, -3000, 0, 2972, 0, 1206, 3},  // looks at (0, -4774, -1000)
-    {8500, 5000, -3800, -100, 2958, 0, 1149, 2},  // looks at (0, -4774, -1000)
-    {8700, 3500, -4200, -300, 2945, 0, 1130, 1},  // looks at (0, -4774, -1000)
-    {9000, 2500, -4300, -300, 2897, 0, 1146, 1},  // looks at (0, -4774, -1000)
+    {8500, 4300, -4900, -300, 2967, 0, 1005, 2},  // looks at (0, -4774, -1000)
+    {8700, 3000, -5100, -400, 2997, 0, 776, 1},  // looks at (-1000, -3500, -900)
+    {9000, 2000, -5200, -500, 3025, 0, 658, 1},  // looks at (-1500, -3000, -800)
 };
 
-// The chair: circling it once and a half, then closing in on the head ring.
+// The chair: circling it once and a half, closing in on the head ring, then
+// drawing back to one side so that "Begin." stands on the dark beside it.
 inline constexpr PathKey kChairPath[14] = {
     {0, 0, -2200, 900, 3028, 0, 0, 0},  // looks at (0, 0, 750)
     {500, 1000, -1732, 800, 3056, 0, 341, 0},  // looks at (0, 0, 750)
@@ -139,11 +142,12 @@ inline constexpr PathKey kChairPath[14] = {
     {3200, -479, -1316, 900, 3002, 0, 3868, 1},  // looks at (0, 0, 750)
     {3500, -181, -1287, 1100, 2901, 0, 4005, 2},  // looks at (0, 0, 750)
     {3840, 0, -1000, 1300, 3072, 0, 4096, 0},  // looks at (0, 60, 1300)
-    {4800, 0, -900, 1350, 3038, 0, 4096, 0},  // looks at (0, 60, 1300)
+    {4800, 950, -1950, 1050, 3001, 0, 4578, 0},  // looks at (-600, -250, 800)
 };
 
 // The head (x right, y down, z away): from the whole figure in to the face,
-// round to the table, and close for the scream.
+// round to the table, swinging from one cheek to the other while it talks,
+// and back far enough for the scream that the open mouth stays in the picture.
 inline constexpr PathKey kHeadPath[11] = {
     {0, 0, -100, -2600, -50, 0, 0, 1},  // looks at (0, 100, 0)
     {500, 300, -50, -2200, -15, 88, 0, 1},  // looks at (0, 0, 0)
@@ -153,19 +157,20 @@ inline constexpr PathKey kHeadPath[11] = {
     {2400, -150, -80, -850, -75, -114, 0, 1},  // looks at (0, 20, 0)
     {3500, -500, -200, -1300, -190, -148, 0, 1},  // looks at (-200, 200, 0)
     {4000, -300, -150, -1000, -93, -190, 0, 1},  // looks at (0, 0, 0)
-    {5000, 0, -30, -800, -24, 0, 0, 1},  // looks at (0, 0, 0)
-    {6500, 0, 0, -650, -30, 0, 0, 1},  // looks at (0, 30, 0)
-    {7000, 0, 0, -600, -33, 0, 0, 1},  // looks at (0, 30, 0)
+    {5000, 480, -220, -880, -147, 326, 0, 1},  // looks at (0, 10, 0)
+    {6500, -460, 90, -860, 47, -320, 0, 1},  // looks at (0, 20, 0)
+    {7000, -100, 0, -960, -20, -68, 0, 1},  // looks at (0, 30, 0)
 };
 
 // The fog graveyard: down to the headstone, round the stones and the cross, and
-// up as the fog closes.
+// up as the fog closes. The cross is seen from a metre off with a level eye:
+// tilting up beside it would lift the ground's near face over the picture.
 inline constexpr PathKey kGraveyardPath[15] = {
     {0, -1000, -2600, 520, 2999, 0, 1880, 1},  // looks at (-1500, -4500, 300)
     {500, -1100, -3000, 500, 2993, 0, 1888, 1},  // looks at (-1500, -4600, 300)
     {1200, -1300, -3250, 480, 2986, 0, 1962, 1},  // looks at (-1500, -4750, 280)
-    {1950, -1600, -3700, 450, 3186, 0, 1590, 1},  // looks at (-2150, -4350, 600)
-    {2350, -2000, -3800, 430, 3312, 0, 1874, 1},  // looks at (-2150, -4350, 650)
+    {1950, -1450, -3500, 500, 3102, 0, 1599, 1},  // looks at (-2150, -4350, 550)
+    {2350, -1800, -3450, 480, 3099, 0, 1806, 1},  // looks at (-2150, -4350, 520)
     {2750, -2600, -4000, 450, 2905, 0, 2924, 1},  // looks at (-1300, -4300, 100)
     {3100, -2550, -4550, 480, 2916, 0, 3100, 1},  // looks at (-1400, -4500, 200)
     {3600, -1900, -5400, 500, 2992, 0, 3758, 2},  // looks at (-1500, -4700, 400)
@@ -174,8 +179,8 @@ inline constexpr PathKey kGraveyardPath[15] = {
     {5300, -400, -5000, 600, 2924, 0, 4863, 1},  // looks at (-1600, -4500, 300)
     {5900, -300, -4300, 700, 2892, 0, 5213, 1},  // looks at (-1700, -4500, 300)
     {6200, -500, -3900, 900, 2751, 0, 5489, 1},  // looks at (-1600, -4600, 200)
-    {7500, -900, -3600, 1600, 2494, 0, 5775, 1},  // looks at (-1600, -4700, 0)
-    {8000, -1000, -3500, 1900, 2469, 0, 5862, 1},  // looks at (-1600, -4800, 0)
+    {7500, -700, -3750, 1000, 2725, 0, 5632, 1},  // looks at (-1600, -4650, 250)
+    {8000, -800, -3700, 1100, 2690, 0, 5704, 1},  // looks at (-1600, -4700, 250)
 };
 
 }  // namespace layout

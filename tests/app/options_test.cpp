@@ -67,6 +67,8 @@ TEST(OptionsTest, RecordingOptionsMakeAVirtualRunAndCheckTheirCompanions) {
       {{"--frames", "d", "--at", "5", "--every", "9"}, false, Mode::Show},
       {{"--wav", "o.wav", "--seconds", "30"}, true, Mode::Headless},
       {{"--bench", "--json", "b.json"}, true, Mode::Bench},
+      {{"--check-frames", "--fps", "20", "--measures", "m.csv"}, true, Mode::CheckFrames},
+      {{"--check-frames", "--measures"}, false, Mode::Show},
       {{"--start", "9"}, true, Mode::Show},
       {{"--start", "14"}, false, Mode::Show},
       {{"--start", "0"}, false, Mode::Show},

@@ -63,7 +63,8 @@ Mesh Frame() {
       m.Quad(a, b, c, e);
     }
   SmoothPartNormals(m, ring);
-  AddLathe(m, kAt + Vec3{0, 60, 1480}, {0, 0, 1}, {1, 0, 0}, {0, 60, 130, 160}, {175, 160, 90, 0}, 8);
+  // The cap is closed underneath: through the ring one looks up into it.
+  AddLathe(m, kAt + Vec3{0, 60, 1480}, {0, 0, 1}, {1, 0, 0}, {0, 0, 60, 130, 160}, {0, 175, 160, 90, 0}, 8);
   AddTube(m, {kAt + Vec3{0, 60, 1640}, kAt + Vec3{0, 200, 1760}, kAt + Vec3{0, 450, 1700}, kAt + Vec3{0, 650, 1100}},
           {20, 20, 20, 20}, 6, {1, 0, 0});
   AddBox(m, kAt + Vec3{-200, -d - 120, 40}, kAt + Vec3{200, -d - 20, 70});  // foot plate
@@ -89,12 +90,34 @@ Mesh Straps() {
   return m;
 }
 
+// A box whose six sides each reach kLap past its edges in their own planes:
+// where the rasterizer leaves a pixel between two sides that only touch,
+// the lip of the other side fills it, in the seat's own colour, instead of
+// the black behind the chair. The lip is far under a pixel wide.
+void LappedBox(Mesh& m, Vec3 lo, Vec3 hi) {
+  constexpr double kLap = 4;
+  const size_t first = m.vertices.size();
+  AddBox(m, lo, hi);
+  const Vec3 mid = (lo + hi) * 0.5;
+  for (size_t i = first; i < m.vertices.size(); ++i) {
+    const Vec3 n = m.normals[i];
+    Vec3& v = m.vertices[i];
+    // Move the corner outward along the two axes its side does not face.
+    if (n.x == 0) v.x += v.x < mid.x ? -kLap : kLap;
+    if (n.y == 0) v.y += v.y < mid.y ? -kLap : kLap;
+    if (n.z == 0) v.z += v.z < mid.z ? -kLap : kLap;
+  }
+}
+
 Mesh Seat() {
   Mesh m;
-  AddBox(m, kAt + Vec3{-235, -240, kSeat}, kAt + Vec3{235, 235, kSeat + 70});
+  LappedBox(m, kAt + Vec3{-235, -240, kSeat}, kAt + Vec3{235, 235, kSeat + 70});
   const size_t back = m.vertices.size();
-  AddBox(m, kAt + Vec3{-215, 235, kSeat + 80}, kAt + Vec3{215, 290, 1250});
-  RotatePart(m, back, kAt + Vec3{0, 235, kSeat + 80}, {1, 0, 0}, -0.1);  // leaning back a little
+  // The back stands in the seat's rear edge and reaches into the posts at
+  // its sides and the top bar over it: a back resting between them would
+  // leave slits of black along its edges as it leans.
+  LappedBox(m, kAt + Vec3{-232, 215, kSeat + 30}, kAt + Vec3{232, 270, 1295});
+  RotatePart(m, back, kAt + Vec3{0, 215, kSeat + 30}, {1, 0, 0}, -0.1);  // leaning back a little
   return m;
 }
 

@@ -2,6 +2,7 @@
 // all, so that every tree can be drawn with the mapping array of the first)
 // and the graves of the clearing south of the walk.
 #include <cmath>
+#include <vector>
 
 #include "content.h"
 #include "geometry/world_layout.h"
@@ -22,7 +23,8 @@ double GroundHeight(double x, double y) {
 
 // A bent, tapering trunk from below the ground up to its top, bumpy with
 // noise so that the bark never looks turned on a lathe.
-void Trunk(Mesh& m, Vec3 foot, double radius, double height, Vec3 lean, int sides, int rings, uint32_t seed) {
+std::vector<Vec3> Trunk(Mesh& m, Vec3 foot, double radius, double height, Vec3 lean, int sides, int rings,
+                        uint32_t seed) {
   std::vector<Vec3> path;
   std::vector<double> r;
   for (int k = 0; k < rings; ++k) {
@@ -36,6 +38,18 @@ void Trunk(Mesh& m, Vec3 foot, double radius, double height, Vec3 lean, int side
     r.push_back(k == rings - 1 ? 0 : radius * flare * (1 - 0.82 * t) * (1 + 0.12 * Noise2(t * 5, 3.5, seed + 1)));
   }
   AddTube(m, path, r, sides, {1, 0, 0});
+  return path;
+}
+
+// The trunk's centre line at height z: where a limb must start to grow out
+// of the bark rather than beside it.
+Vec3 CentreAt(const std::vector<Vec3>& path, double z) {
+  for (size_t k = 1; k < path.size(); ++k)
+    if (path[k].z >= z) {
+      const double t = (z - path[k - 1].z) / (path[k].z - path[k - 1].z);
+      return path[k - 1] + (path[k] - path[k - 1]) * t;
+    }
+  return path.back();
 }
 
 void Branch(Mesh& m, Vec3 from, Vec3 to, double radius) {
@@ -47,16 +61,20 @@ Mesh TreeMesh(const layout::Tree& t) {
   Mesh m;
   const Vec3 foot{double(t.trunk.x), double(t.trunk.y), 0};
   const Vec3 lean{double(t.leanX), double(t.leanY), 0};
-  Trunk(m, foot, t.radius, t.height, lean, 7, 7, t.seed);
-  // Two limbs reaching out of the upper trunk, away from each other.
+  const std::vector<Vec3> trunk = Trunk(m, foot, t.radius, t.height, lean, 7, 7, t.seed);
+  // Two limbs reaching out of the upper trunk, away from each other. Each
+  // starts on the trunk's own centre line, thinner than the trunk there, so
+  // that its root lies inside the bark: a limb set beside the trunk leaves a
+  // sliver of the sky between the two along their meeting.
   const double a = HashUnit(t.seed, 5) * 2 * M_PI;
   for (int k = 0; k < 2; ++k) {
     const double dir = a + k * 2.6;
     const double h = t.height * (0.55 + 0.17 * k);
-    const Vec3 from = foot + lean * ((h / t.height) * (h / t.height)) + Vec3{0, 0, h};
+    const Vec3 from = CentreAt(trunk, h);
     const double reach = t.height * (0.28 - 0.06 * k);
     const Vec3 to = from + Vec3{std::cos(dir) * reach, std::sin(dir) * reach, reach * 0.75};
-    Branch(m, from, to, t.radius * 0.42);
+    const double along = (h + 120) / (t.height + 120);  // where the trunk's taper stands at h
+    Branch(m, from, to, std::fmin(t.radius * 0.42, t.radius * (1 - 0.82 * along) * 0.75));
   }
   const Vec3 second{double(t.second.x), double(t.second.y), 0};
   Trunk(m, second, t.radius * 0.55, t.height * 0.62, lean * -0.6, 5, 5, t.seed + 50);

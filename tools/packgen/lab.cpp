@@ -17,28 +17,36 @@ using layout::kLabRoom;
 Vec3 P(layout::Point p) { return {double(p.x), double(p.y), double(p.z)}; }
 const double kX0 = kLabRoom.lo.x, kX1 = kLabRoom.hi.x, kY0 = kLabRoom.lo.y, kY1 = kLabRoom.hi.y;
 const double kTop = kLabRoom.hi.z;
+// Floor, ceiling and walls are separate meshes whose edges meet without
+// sharing vertices, and the rasterizer may leave a pixel between two faces
+// that only touch. Each runs this far past the room's edges into the
+// surfaces it meets, so that such a pixel shows the wall or floor behind
+// it, never the black beyond the room.
+const double kSeamLap = 40;
+const double kLo = -kSeamLap, kHi = kTop + kSeamLap;
+const double kXa = kX0 - kSeamLap, kXb = kX1 + kSeamLap, kYa = kY0 - kSeamLap, kYb = kY1 + kSeamLap;
 
 Mesh Floor() {
   Mesh m;
-  AddGrid(m, 6, 5, [](int i, int j) { return Vec3{kX0 + (kX1 - kX0) * i / 6, kY0 + (kY1 - kY0) * j / 5, 0}; });
+  AddGrid(m, 6, 5, [](int i, int j) { return Vec3{kXa + (kXb - kXa) * i / 6, kYa + (kYb - kYa) * j / 5, 0}; });
   return m;
 }
 
 Mesh Ceiling() {
   Mesh m;
-  AddGrid(m, 6, 4, [](int i, int j) { return Vec3{kX0 + (kX1 - kX0) * i / 6, kY0 + (kY1 - kY0) * j / 4, kTop}; });
+  AddGrid(m, 6, 4, [](int i, int j) { return Vec3{kXa + (kXb - kXa) * i / 6, kYa + (kYb - kYa) * j / 4, kTop}; });
   return m;
 }
 
 // A wall of constant y (along x) or constant x (along y), as a grid.
 Mesh WallAlongX(double y, int nu, int nv) {
   Mesh m;
-  AddGrid(m, nu, nv, [=](int i, int j) { return Vec3{kX0 + (kX1 - kX0) * i / nu, y, kTop * j / nv}; });
+  AddGrid(m, nu, nv, [=](int i, int j) { return Vec3{kXa + (kXb - kXa) * i / nu, y, kLo + (kHi - kLo) * j / nv}; });
   return m;
 }
 Mesh WallAlongY(double x, int nu, int nv) {
   Mesh m;
-  AddGrid(m, nu, nv, [=](int i, int j) { return Vec3{x, kY0 + (kY1 - kY0) * i / nu, kTop * j / nv}; });
+  AddGrid(m, nu, nv, [=](int i, int j) { return Vec3{x, kYa + (kYb - kYa) * i / nu, kLo + (kHi - kLo) * j / nv}; });
   return m;
 }
 
@@ -46,8 +54,8 @@ Mesh WallAlongY(double x, int nu, int nv) {
 Mesh EastWall() {
   Mesh m;
   const double h = layout::kCaveOpeningHalfWidth, top = layout::kCaveOpeningHeight;
-  const double ys[6] = {kY0, -1500, -h, h, 1500, kY1};
-  const double zs[4] = {0, top / 2, top, kTop};
+  const double ys[6] = {kYa, -1500, -h, h, 1500, kYb};
+  const double zs[4] = {kLo, top / 2, top, kHi};
   for (double z : zs)
     for (double y : ys) m.Add({kX1, y, z});
   for (int j = 0; j < 3; ++j)

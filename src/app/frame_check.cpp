@@ -1,0 +1,395 @@
+#include "app/frame_check.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "app/virtual_run.h"
+#include "shell/buffers.h"
+#include "timeline/timeline.h"
+
+namespace app {
+namespace {
+
+constexpr int kW = shell::kWidth;
+constexpr int kH = shell::kHeight;
+
+// A seam pixel counts only where it stands out from the faces either side of
+// it by this much luma; a gap filled by a backdrop of the faces' own colour
+// is one nobody sees.
+constexpr int kCrackContrast = 20;
+// Faces on either side of a seam lie within this, plus a quarter of their
+// distance, of each other: the parts of one object, or two objects standing
+// together (fog seen between a trunk and the limb or trunk beside it reads
+// as a crack in the bark). Slivers between a near object and a far one are
+// the world seen past an edge.
+constexpr int32_t kSeamDepthUnits = 48;
+// The largest region of background pixels that still counts as showing
+// through the surfaces round it rather than past them.
+constexpr uint32_t kSeamRegionPixels = 160;
+
+// The 3D scenes: their depth buffer belongs to the picture shown. The others
+// are 2D passes over pictures, where the depth buffer is left over.
+constexpr std::array<bool, 14> kDrawsIn3D = {false, false, true, true, true, true, true,
+                                             false, false, true, false, true, true, false};
+
+// The depth limits of the three drivers: a pixel's depth is limit - z, so
+// the smallest limit at or above it tells its distance from the eye (a far
+// pixel mistaken for a near one would lie 24,000 units off, in the dark).
+int32_t EyeDistance(uint16_t depth) {
+  for (const int32_t limit : {0x2000, 0x4000, 0x8000})
+    if (depth <= limit) return limit - depth;
+  return 0;
+}
+
+void Luma(const uint8_t* picture, uint8_t* luma) {
+  for (int i = 0; i < kW * kH; ++i) {
+    const uint8_t* p = picture + 3 * i;
+    luma[i] = static_cast<uint8_t>((29 * p[0] + 151 * p[1] + 76 * p[2]) >> 8);
+  }
+}
+
+// Counts background pixels in runs of one or two between drawn pixels along
+// one direction (step 1: rows, step kW: columns), where they show.
+// Sizes the 4-connected regions of empty pixels: each pixel gets the size of
+// its region (0 where something was drawn).
+void SizeEmptyRegions(const uint8_t* depthBlock, std::vector<uint32_t>* sizes) {
+  sizes->assign(kW * kH, 0);
+  std::vector<int> stack, region;
+  std::vector<uint8_t> seen(kW * kH, 0);
+  for (int start = 0; start < kW * kH; ++start) {
+    if (seen[start] || shell::ReadDepth(depthBlock + 3 * start) != 0) continue;
+    region.clear();
+    stack.assign(1, start);
+    seen[start] = 1;
+    while (!stack.empty()) {
+      const int i = stack.back();
+      stack.pop_back();
+      region.push_back(i);
+      const int x = i % kW, y = i / kW;
+      const int next[4] = {x > 0 ? i - 1 : -1, x + 1 < kW ? i + 1 : -1, y > 0 ? i - kW : -1, y + 1 < kH ? i + kW : -1};
+      for (const int n : next)
+        if (n >= 0 && !seen[n] && shell::ReadDepth(depthBlock + 3 * n) == 0) {
+          seen[n] = 1;
+          stack.push_back(n);
+        }
+    }
+    for (const int i : region) (*sizes)[i] = static_cast<uint32_t>(region.size());
+  }
+}
+
+uint32_t CountSeams(const uint8_t* depthBlock, const uint8_t* luma, std::vector<uint8_t>* marked) {
+  // A seam is background seen through the picture's surfaces: its pixels
+  // belong to a small region of their own. A slit that opens onto the
+  // background beyond (the fork of a limb, the gap between two trunks that
+  // part above) is the world seen past the edges.
+  std::vector<uint32_t> regionSize;
+  SizeEmptyRegions(depthBlock, &regionSize);
+  auto empty = [&](int i) { return shell::ReadDepth(depthBlock + 3 * i) == 0; };
+  auto shows = [&](int gap, int side) { return std::abs(luma[gap] - luma[side]) >= kCrackContrast; };
+  uint32_t count = 0;
+  auto look = [&](int i, int step, int along, int length) {
+    // i: first empty pixel, along: its position on the line.
+    if (along < 1 || empty(i - step)) return;
+    for (int width = 1; width <= 2; ++width) {
+      const int after = along + width;
+      if (after >= length) return;
+      if (!empty(i + (width - 1) * step)) return;
+      if (empty(i + width * step)) continue;
+      // Faces either side at about one distance; see kSeamDepthUnits.
+      const int32_t za = EyeDistance(shell::ReadDepth(depthBlock + 3 * (i - step)));
+      const int32_t zb = EyeDistance(shell::ReadDepth(depthBlock + 3 * (i + width * step)));
+      if (std::abs(za - zb) > kSeamDepthUnits + std::min(za, zb) / 4) return;
+      for (int k = 0; k < width; ++k) {
+        const int g = i + k * step;
+        if (regionSize[g] <= kSeamRegionPixels && shows(g, i - step) && shows(g, i + width * step) && !(*marked)[g]) {
+          (*marked)[g] = 1;
+          ++count;
+        }
+      }
+      return;
+    }
+  };
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int i = y * kW + x;
+      if (!empty(i)) continue;
+      look(i, 1, x, kW);
+      look(i, kW, y, kH);
+    }
+  return count;
+}
+
+}  // namespace
+
+FrameMeasure MeasureFrame(const uint8_t* picture, const uint8_t* depthBlock, const uint8_t* previous) {
+  static uint8_t luma[kW * kH], before[kW * kH];
+  FrameMeasure m;
+  Luma(picture, luma);
+  std::array<uint32_t, 256> histogram{};
+  double sum = 0, steps = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int i = y * kW + x;
+      ++histogram[luma[i]];
+      sum += luma[i];
+      if (x + 1 < kW) steps += std::abs(luma[i] - luma[i + 1]);
+      if (y + 1 < kH) steps += std::abs(luma[i] - luma[i + kW]);
+    }
+  m.luma = sum / (kW * kH);
+  m.detail = steps / (2.0 * kW * kH - kW - kH);
+  const uint32_t tenth = kW * kH / 10;
+  int low = 0, high = 255;
+  for (uint32_t seen = 0; low < 255 && seen + histogram[low] < tenth; ++low) seen += histogram[low];
+  for (uint32_t seen = 0; high > 0 && seen + histogram[high] < tenth; --high) seen += histogram[high];
+  m.spread = std::max(0, high - low);
+  // Structure: how much the picture's 8x8 blocks differ from each other in
+  // colour. A wall or a smear fills every block alike, however grainy it is
+  // inside; grey stones on brown ground differ in colour more than in luma.
+  constexpr int kBlocks = (kW / 8) * (kH / 8);
+  double variance = 0;
+  for (int c = 0; c < 3; ++c) {
+    double blockSum = 0, blockSquares = 0;
+    for (int by = 0; by < kH / 8; ++by)
+      for (int bx = 0; bx < kW / 8; ++bx) {
+        uint32_t b = 0;
+        for (int y = 0; y < 8; ++y)
+          for (int x = 0; x < 8; ++x) b += picture[3 * ((by * 8 + y) * kW + bx * 8 + x) + c];
+        const double mean = b / 64.0;
+        blockSum += mean;
+        blockSquares += mean * mean;
+      }
+    const double blockMean = blockSum / kBlocks;
+    variance += std::max(0.0, blockSquares / kBlocks - blockMean * blockMean);
+  }
+  m.structure = std::sqrt(variance / 3);
+  if (previous) {
+    Luma(previous, before);
+    double change = 0;
+    for (int i = 0; i < kW * kH; ++i) change += std::abs(luma[i] - before[i]);
+    m.motion = change / (kW * kH);
+  }
+  if (depthBlock) {
+    uint32_t near = 0;
+    for (int i = 0; i < kW * kH; ++i) {
+      const uint16_t d = shell::ReadDepth(depthBlock + 3 * i);
+      if (d != 0 && EyeDistance(d) < kNearUnits) ++near;
+    }
+    m.nearCover = static_cast<double>(near) / (kW * kH);
+    std::vector<uint8_t> marked(kW * kH, 0);
+    m.cracks = CountSeams(depthBlock, luma, &marked);
+  }
+  return m;
+}
+
+const std::vector<SceneAllowance>& FrameAllowances() {
+  static const std::vector<SceneAllowance> allowances = {
+      {1, 0, 1280, kRuleBlank | kRuleStill, "the logo rises out of black and stands while the noise lines pass"},
+      {2, 0, 300, kRuleBlank, "the forest fades in from black"},
+      {4, 0, 200, kRuleJump, "the tunnel opens on a white flash"},
+      {7, 0, 600, kRuleJump | kRuleBlank, "the crossfade from the dungeon to the picture"},
+      {9, 0, 600, kRuleJump, "the chair opens on a white flash"},
+      {13, 0, 200, kRuleJump, "the closing credit comes in on a white flash"},
+      {13, 0, 3000, kRuleStill, "the closing credit stands still enough to be read"},
+      {13, 0, 3000, kRuleBlank, "the closing credit is a line of text alone on black, then the fade to black"},
+  };
+  return allowances;
+}
+
+namespace {
+
+bool Lifted(int scene, uint32_t sceneTicks, uint8_t rule) {
+  for (const SceneAllowance& a : FrameAllowances())
+    if (a.scene == scene && sceneTicks >= a.fromSceneTicks && sceneTicks < a.toSceneTicks && (a.lifted & rule))
+      return true;
+  return false;
+}
+
+// A stretch of frames breaking one rule, reported once with its worst figure.
+struct Stretch {
+  bool open = false;
+  uint32_t first = 0, last = 0;
+  double firstMs = 0, lastMs = 0;
+  double worst = 0;
+};
+
+struct CheckState {
+  const FrameRules* rules;
+  uint32_t frameMs;
+  std::FILE* csv;
+  FrameCheckResult* result;
+  std::vector<uint8_t> previous = std::vector<uint8_t>(shell::kFrameBytes);
+  int previousScene = -1;
+  Stretch blank, still, cover, jump, crack;
+  std::vector<double> recentMotion;
+};
+
+void Report(CheckState& s, int scene, const Stretch& st, const char* what, double limit, const char* unit) {
+  char text[200];
+  std::snprintf(text, sizeof text, "%s: %.3g%s (limit %.3g%s)", what, st.worst, unit, limit, unit);
+  s.result->faults.push_back({scene, st.first, st.last, text});
+}
+
+// Closes a stretch: long ones (blank, still) fault on their length, the
+// others on any frame at all.
+void Close(CheckState& s, int scene, Stretch& st, int which) {
+  if (!st.open) return;
+  st.open = false;
+  const FrameRules& r = *s.rules;
+  const double lengthMs = st.lastMs - st.firstMs + s.frameMs;
+  SceneFigures& f = s.result->scenes[scene];
+  switch (which) {
+    case kRuleBlank:
+      f.longestBlankMs = std::max(f.longestBlankMs, static_cast<uint32_t>(lengthMs));
+      if (lengthMs > r.longestBlankMs) {
+        st.worst = lengthMs / 1000;
+        Report(s, scene, st, "near-blank or empty stretch", r.longestBlankMs / 1000.0, " s");
+      }
+      break;
+    case kRuleStill:
+      f.longestStillMs = std::max(f.longestStillMs, static_cast<uint32_t>(lengthMs));
+      if (lengthMs > r.longestStillMs) {
+        st.worst = lengthMs / 1000;
+        Report(s, scene, st, "still stretch", r.longestStillMs / 1000.0, " s");
+      }
+      break;
+    case kRuleJump:
+      Report(s, scene, st, "whole-picture jump, mean luma change", r.jumpMotion, "");
+      break;
+    case kRuleCover:
+      Report(s, scene, st, "one surface at the eye covers the picture, share", r.coverShare, "");
+      break;
+    case kRuleCrack:
+      Report(s, scene, st, "background pixels through seams, most in one frame", r.crackPixels, "");
+      break;
+    default:
+      break;
+  }
+}
+
+void Step(CheckState& s, int scene, Stretch& st, int which, bool breaks, const ShownFrame& f, double figure) {
+  if (!breaks) {
+    Close(s, scene, st, which);
+    return;
+  }
+  if (!st.open) {
+    st = {true, f.showTicks, f.showTicks, f.ms, f.ms, figure};
+  }
+  st.last = f.showTicks;
+  st.lastMs = f.ms;
+  st.worst = std::max(st.worst, figure);
+}
+
+void CloseAll(CheckState& s, int scene) {
+  Close(s, scene, s.blank, kRuleBlank);
+  Close(s, scene, s.still, kRuleStill);
+  Close(s, scene, s.jump, kRuleJump);
+  Close(s, scene, s.cover, kRuleCover);
+  Close(s, scene, s.crack, kRuleCrack);
+}
+
+void OnCheckedFrame(const ShownFrame& f, void* user) {
+  CheckState& s = *static_cast<CheckState*>(user);
+  const FrameRules& r = *s.rules;
+  const int scene = f.scene;
+  if (scene != s.previousScene && s.previousScene >= 0) CloseAll(s, s.previousScene);
+  const bool sameScene = scene == s.previousScene;
+  const bool in3D = scene >= 0 && scene < static_cast<int>(kDrawsIn3D.size()) && kDrawsIn3D[scene];
+  const FrameMeasure m = MeasureFrame(f.picture, in3D ? shell::DepthBuffer : nullptr, sameScene ? s.previous.data() : nullptr);
+  std::copy(f.picture, f.picture + shell::kFrameBytes, s.previous.begin());
+  s.previousScene = scene;
+
+  SceneFigures& fig = s.result->scenes[scene];
+  ++fig.frames;
+  fig.lumaSum += m.luma;
+  if (m.motion >= 0) {
+    fig.motionSum += m.motion;
+    ++fig.motionFrames;
+    fig.largestJump = std::max(fig.largestJump, m.motion);
+  }
+  fig.largestCover = std::max(fig.largestCover, m.nearCover);
+  if (m.cracks > 0) ++fig.crackFrames;
+  if (m.cracks > fig.mostCracks) {
+    fig.mostCracks = m.cracks;
+    fig.mostCracksAt = f.showTicks;
+  }
+  if (s.csv)
+    std::fprintf(s.csv, "%d,%u,%u,%.2f,%d,%.2f,%.2f,%.3f,%u,%.2f\n", scene, f.showTicks, f.sceneTicks, m.luma, m.spread,
+                 m.detail, m.motion, m.nearCover, m.cracks, m.structure);
+
+  const auto on = [&](uint8_t rule) { return !Lifted(scene, f.sceneTicks, rule); };
+  const bool blank = m.luma < r.blankLuma || m.spread < r.blankSpread ||
+                     (m.structure < r.shapelessStructure && m.structure < r.shapelessShare * m.luma);
+  Step(s, scene, s.blank, kRuleBlank, on(kRuleBlank) && blank, f, 0);
+  // Stillness is judged on the motion over the last half second, so that a
+  // blink or a flicker of the mouth does not make a held picture move.
+  if (!sameScene) s.recentMotion.clear();
+  if (m.motion >= 0) s.recentMotion.push_back(m.motion);
+  const size_t window = std::max<size_t>(1, 500 / s.frameMs);
+  if (s.recentMotion.size() > window) s.recentMotion.erase(s.recentMotion.begin());
+  double recent = 0;
+  for (const double v : s.recentMotion) recent += v;
+  recent = s.recentMotion.empty() ? -1 : recent / s.recentMotion.size();
+  Step(s, scene, s.still, kRuleStill, on(kRuleStill) && recent >= 0 && recent < r.stillMotion, f, 0);
+  Step(s, scene, s.jump, kRuleJump, on(kRuleJump) && m.motion > r.jumpMotion, f, m.motion);
+  Step(s, scene, s.cover, kRuleCover, on(kRuleCover) && m.nearCover > r.coverShare, f, m.nearCover);
+  Step(s, scene, s.crack, kRuleCrack, on(kRuleCrack) && m.cracks > r.crackPixels, f, m.cracks);
+}
+
+}  // namespace
+
+FrameCheckResult CheckShowFrames(const std::string& dataDir, uint32_t frameMs, const FrameRules& rules,
+                                 std::FILE* measuresOut) {
+  FrameCheckResult result;
+  CheckState state;
+  state.rules = &rules;
+  state.frameMs = frameMs;
+  state.csv = measuresOut;
+  state.result = &result;
+  if (measuresOut) std::fprintf(measuresOut, "scene,showTicks,sceneTicks,luma,spread,detail,motion,nearCover,cracks,structure\n");
+  VirtualRun run;
+  run.dataDir = dataDir;
+  run.stepNumerator = frameMs;
+  run.stepDenominator = 1;
+  run.sound = false;
+  run.wantAudio = false;
+  run.frame = OnCheckedFrame;
+  run.user = &state;
+  result.status = RunVirtual(run).status;
+  if (state.previousScene >= 0) CloseAll(state, state.previousScene);
+  return result;
+}
+
+int RunFrameCheck(const std::string& dataDir, uint32_t frameMs, const std::string& measuresFile, std::FILE* out) {
+  std::FILE* csv = nullptr;
+  if (!measuresFile.empty()) {
+    csv = std::fopen(measuresFile.c_str(), "w");
+    if (!csv) {
+      std::fprintf(stderr, "hollowmoor: cannot write %s\n", measuresFile.c_str());
+      return 1;
+    }
+  }
+  const FrameRules rules;
+  const FrameCheckResult r = CheckShowFrames(dataDir, frameMs, rules, csv);
+  if (csv) std::fclose(csv);
+  if (r.status != 0) return r.status;
+  std::fprintf(out,
+               "scene  frames  mean luma  mean motion  longest blank s  longest still s  largest jump  "
+               "largest near cover  frames with seams  most seam pixels (at)\n");
+  for (int k = 1; k <= timeline::kSceneCount; ++k) {
+    const SceneFigures& f = r.scenes[k];
+    std::fprintf(out, "%5d  %6u  %9.1f  %11.2f  %15.1f  %15.1f  %12.1f  %18.2f  %17u  %6u (%u)\n", k, f.frames,
+                 f.frames ? f.lumaSum / f.frames : 0.0, f.motionFrames ? f.motionSum / f.motionFrames : 0.0,
+                 f.longestBlankMs / 1000.0, f.longestStillMs / 1000.0, f.largestJump, f.largestCover, f.crackFrames,
+                 f.mostCracks, f.mostCracksAt);
+  }
+  for (const FrameFault& fault : r.faults)
+    std::fprintf(out, "FAULT scene %d, ShowTicks %u-%u: %s\n", fault.scene, fault.showTicks, fault.lastTicks,
+                 fault.measure.c_str());
+  std::fprintf(out, r.faults.empty() ? "the show's frames pass\n" : "%zu faults\n", r.faults.size());
+  return r.faults.empty() ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "app/frame_check.h"
+#include "shell/buffers.h"
+
+namespace {
+
+constexpr int kW = shell::kWidth, kH = shell::kHeight;
+
+// A picture and its depth buffer, filled as a renderer would leave them.
+struct Frame {
+  std::vector<uint8_t> picture = std::vector<uint8_t>(shell::kFrameBytes, 0);
+  std::vector<uint8_t> depth = std::vector<uint8_t>(shell::kFrameBytes, 0);
+  void Paint(int x0, int x1, uint8_t grey, uint16_t d) {
+    for (int y = 0; y < kH; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const int i = 3 * (y * kW + x);
+        picture[i] = picture[i + 1] = picture[i + 2] = grey;
+        shell::WriteDepth(&depth[i], d);
+      }
+  }
+};
+
+// Two faces side by side with a short slit of empty pixels between them: the
+// slit is a seam when both faces lie at one distance, it shows, and it is
+// closed round, not a way through to the background beyond.
+TEST(FrameCheckTest, SeamsAreClosedSlitsBetweenFacesAtOneDistanceThatShow) {
+  struct Case {
+    const char* name;
+    int slit;             // empty columns between the faces, rows 100..119
+    uint16_t leftDepth, rightDepth;
+    uint8_t faceGrey;     // the slit stays black (the cleared picture)
+    int skyRows;          // rows at the top where nothing was drawn
+    uint32_t seams;
+  };
+  const Case cases[] = {
+      {"one-pixel slit in a wall", 1, 0x2000 - 1000, 0x2000 - 1010, 120, 0, 20},
+      {"two-pixel slit in a wall", 2, 0x2000 - 1000, 0x2000 - 1010, 120, 0, 40},
+      {"three pixels apart is a gap, not a seam", 3, 0x2000 - 1000, 0x2000 - 1010, 120, 0, 0},
+      {"a near trunk before a far one", 1, 0x2000 - 500, 0x2000 - 4000, 120, 0, 0},
+      {"a slit the faces' own colour goes unseen", 1, 0x2000 - 1000, 0x2000 - 1000, 8, 0, 0},
+      {"a slit open to the sky is the sky", 1, 0x2000 - 1000, 0x2000 - 1010, 120, 100, 0},
+  };
+  for (const Case& c : cases) {
+    Frame f;
+    f.Paint(0, kW / 2, c.faceGrey, c.leftDepth);
+    f.Paint(kW / 2, kW, c.faceGrey, c.rightDepth);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const bool sky = y < c.skyRows;
+        const bool slit = y >= 100 && y < 120 && x >= kW / 2 && x < kW / 2 + c.slit;
+        if (!sky && !slit) continue;
+        const int i = 3 * (y * kW + x);
+        f.picture[i] = f.picture[i + 1] = f.picture[i + 2] = 0;
+        shell::WriteDepth(&f.depth[i], 0);
+      }
+    const app::FrameMeasure m = app::MeasureFrame(f.picture.data(), f.depth.data(), nullptr);
+    EXPECT_EQ(m.cracks, c.seams) << c.name;
+  }
+}
+
+TEST(FrameCheckTest, NearCoverCountsSurfacesAtTheEyeInEveryDriversRange) {
+  for (const int32_t limit : {0x2000, 0x4000, 0x8000}) {
+    Frame f;
+    f.Paint(0, kW / 4, 90, static_cast<uint16_t>(limit - 20));            // at the eye
+    f.Paint(kW / 4, kW, 90, static_cast<uint16_t>(limit - 2000));          // across the room
+    const app::FrameMeasure m = app::MeasureFrame(f.picture.data(), f.depth.data(), nullptr);
+    EXPECT_NEAR(m.nearCover, 0.25, 1e-9) << limit;
+  }
+}
+
+// A bare surface has no structure however bright; halves of different
+// colour have it even at one luma; motion is the mean luma change.
+TEST(FrameCheckTest, StructureAndMotionFollowWhatTheViewerSees) {
+  Frame flat;
+  flat.Paint(0, kW, 130, 1000);
+  const app::FrameMeasure still = app::MeasureFrame(flat.picture.data(), nullptr, flat.picture.data());
+  EXPECT_EQ(still.structure, 0);
+  EXPECT_EQ(still.motion, 0);
+  EXPECT_EQ(still.spread, 0);
+
+  Frame halves = flat;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW / 2; ++x) {
+      uint8_t* p = &halves.picture[3 * (y * kW + x)];
+      p[0] = 255, p[1] = 96, p[2] = 130;  // bluish, near the grey's luma
+    }
+  const app::FrameMeasure moved = app::MeasureFrame(halves.picture.data(), nullptr, flat.picture.data());
+  EXPECT_GT(moved.structure, 20);
+  EXPECT_GT(moved.motion, 0);
+  EXPECT_LT(moved.motion, 20);
+}
+
+}  // namespace
