@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/cpu_time.h"
 #include "app/media_files.h"
 #include "music/music.h"
 
@@ -36,7 +37,11 @@ int RenderMusic(const std::string& moduleFile, const std::string& wavFile, uint3
   // One second at a time.
   std::vector<int16_t> samples(2 * kRate);
   bool ok = true;
-  for (uint32_t done = 0; ok && done < frames;) {
+  // Processor time of the whole loop, read twice only: Windows counts it in
+  // quanta too coarse for one second of music.
+  const double start = ThreadCpuSeconds();
+  uint32_t done = 0;
+  for (; ok && done < frames;) {
     const uint32_t n = frames - done < kRate ? frames - done : kRate;
     music::MusicRender(samples.data(), n);
     ok = out.Write(samples.data(), n);
@@ -44,6 +49,10 @@ int RenderMusic(const std::string& moduleFile, const std::string& wavFile, uint3
     std::fprintf(stderr, "\rrendering %s: %u / %u s", moduleFile.c_str(), done / kRate, frames / kRate);
   }
   std::fputc('\n', stderr);
+  const double mixing = ThreadCpuSeconds() - start;
+  if (mixing > 0)
+    std::fprintf(stderr, "rendered %.1f s of music in %.3f s of processor time: %.0fx real time\n",
+                 static_cast<double>(done) / kRate, mixing, static_cast<double>(done) / kRate / mixing);
   ok = out.Close() && ok;
   music::MusicStop();
   if (!ok) {
