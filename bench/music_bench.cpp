@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "music/mixer.h"
+#include "music/music.h"
 #include "music/output.h"
 #include "support/s3m_songs.h"
 
@@ -43,8 +44,7 @@ s3m::Module SustainedSong() {
   return m;
 }
 
-void MixModule(benchmark::State& state, const s3m::Module& song, uint8_t interpolate) {
-  const std::vector<uint8_t> bytes = s3m::Write(song);
+void MixBytes(benchmark::State& state, const std::vector<uint8_t>& bytes, uint8_t interpolate) {
   if (!music::MusicInitOffline(bytes.data(), static_cast<uint32_t>(bytes.size()), interpolate, 44100)) {
     state.SkipWithError("module rejected");
     return;
@@ -65,6 +65,10 @@ void MixModule(benchmark::State& state, const s3m::Module& song, uint8_t interpo
   music::MusicStop();
 }
 
+void MixModule(benchmark::State& state, const s3m::Module& song, uint8_t interpolate) {
+  MixBytes(state, s3m::Write(song), interpolate);
+}
+
 void BM_Mix32SustainedCubic(benchmark::State& state) { MixModule(state, SustainedSong(), 1); }
 BENCHMARK(BM_Mix32SustainedCubic)->Unit(benchmark::kMicrosecond);
 
@@ -73,5 +77,16 @@ BENCHMARK(BM_Mix32SustainedPlain)->Unit(benchmark::kMicrosecond);
 
 void BM_MixDemoSongCubic(benchmark::State& state) { MixModule(state, s3m::DemoSong(), 1); }
 BENCHMARK(BM_MixDemoSongCubic)->Unit(benchmark::kMicrosecond);
+
+// The show's own soundtrack as the build made it, from its start.
+void BM_MixSoundtrackCubic(benchmark::State& state) {
+  std::vector<uint8_t> bytes;
+  if (!music::ReadMusicFile(HOLLOWMOOR_BUILD_DIR "/hollowmr.s3m", &bytes)) {
+    state.SkipWithError("no hollowmr.s3m in the build folder");
+    return;
+  }
+  MixBytes(state, bytes, 1);
+}
+BENCHMARK(BM_MixSoundtrackCubic)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

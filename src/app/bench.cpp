@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numeric>
 
+#include "app/cpu_time.h"
 #include "app/virtual_run.h"
 #include "timeline/timeline.h"
 
@@ -15,18 +16,27 @@ using Clock = std::chrono::steady_clock;
 
 struct BenchState {
   std::vector<std::vector<double>> times = std::vector<std::vector<double>>(timeline::kSceneCount + 1);
+  std::vector<std::vector<double>> cpuTimes = std::vector<std::vector<double>>(timeline::kSceneCount + 1);
   Clock::time_point last;
+  double lastCpu = 0;
   bool started = false;
 };
 
 // The time of a frame runs from the previous present to this one, so it
-// holds the scene start, the composing and the present.
+// holds the scene start, the composing and the present. Its processor time
+// is the drawing thread's own, which other programs on the machine do not
+// stretch.
 void OnFrame(const ShownFrame& f, void* user) {
   BenchState& b = *static_cast<BenchState*>(user);
   const Clock::time_point now = Clock::now();
-  if (b.started) b.times[f.scene].push_back(std::chrono::duration<double>(now - b.last).count());
+  const double cpu = ThreadCpuSeconds();
+  if (b.started) {
+    b.times[f.scene].push_back(std::chrono::duration<double>(now - b.last).count());
+    b.cpuTimes[f.scene].push_back(cpu - b.lastCpu);
+  }
   b.started = true;
   b.last = now;
+  b.lastCpu = cpu;
 }
 
 }  // namespace
@@ -55,8 +65,8 @@ std::string BenchJson(const std::vector<SceneFigures>& scenes, double loadSecond
     char line[256];
     std::snprintf(line, sizeof line,
                   "    {\"scene\": %d, \"frames\": %llu, \"mean_fps\": %.1f, \"min_fps\": %.1f, \"max_fps\": %.1f, "
-                  "\"low1_fps\": %.1f}%s\n",
-                  s.scene, static_cast<unsigned long long>(s.frames), s.mean, s.min, s.max, s.low1,
+                  "\"low1_fps\": %.1f, \"cpu_mean_fps\": %.1f, \"cpu_low1_fps\": %.1f}%s\n",
+                  s.scene, static_cast<unsigned long long>(s.frames), s.mean, s.min, s.max, s.low1, s.cpuMean, s.cpuLow1,
                   i + 1 < scenes.size() ? "," : "");
     j += line;
   }
@@ -76,12 +86,17 @@ int RunBench(const Options& o) {
   const VirtualResult result = RunVirtual(run);
   if (result.status != 0) return result.status;
   std::vector<SceneFigures> scenes;
-  std::printf("load phase %.3f s\nscene  frames   mean fps    min fps    max fps  1%% low fps\n", result.loadSeconds);
+  std::printf("load phase %.3f s\n"
+              "scene  frames   mean fps    min fps    max fps  1%% low fps   cpu mean fps  cpu 1%% low fps\n",
+              result.loadSeconds);
   for (int k = 1; k <= timeline::kSceneCount; ++k) {
-    scenes.push_back(FiguresFromTimes(k, state.times[k]));
-    const SceneFigures& s = scenes.back();
-    std::printf("%5d  %6llu  %9.1f  %9.1f  %9.1f  %10.1f\n", k, static_cast<unsigned long long>(s.frames), s.mean,
-                s.min, s.max, s.low1);
+    SceneFigures s = FiguresFromTimes(k, state.times[k]);
+    const SceneFigures cpu = FiguresFromTimes(k, state.cpuTimes[k]);
+    s.cpuMean = cpu.mean;
+    s.cpuLow1 = cpu.low1;
+    scenes.push_back(s);
+    std::printf("%5d  %6llu  %9.1f  %9.1f  %9.1f  %10.1f  %13.1f  %14.1f\n", k,
+                static_cast<unsigned long long>(s.frames), s.mean, s.min, s.max, s.low1, s.cpuMean, s.cpuLow1);
   }
   if (!o.jsonOut.empty()) {
     std::FILE* f = std::fopen(o.jsonOut.c_str(), "wb");

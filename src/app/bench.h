@@ -13,7 +13,8 @@ namespace app {
 struct SceneFigures {
   int scene = 0;
   uint64_t frames = 0;
-  double mean = 0, min = 0, max = 0, low1 = 0;  // frames per second
+  double mean = 0, min = 0, max = 0, low1 = 0;  // frames per second of real time
+  double cpuMean = 0, cpuLow1 = 0;               // frames per second of the drawing thread's processor time
 };
 
 // Figures from the real time each frame took; 1 % low is the frame rate of

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/cpu_time.h"
 #include "app/media_files.h"
 #include "music/music.h"
 
@@ -77,7 +78,11 @@ int RenderMusic(const std::string& moduleFile, const std::string& wavFile, uint3
   bool ok = true;
   Progress progress;
   progress.Start(frames * 1000.0 / kRate, "rendering ");
-  for (uint64_t done = 0; ok && done < frames;) {
+  // Processor time of the whole loop, read twice only: Windows counts it in
+  // quanta too coarse for one second of music.
+  const double start = ThreadCpuSeconds();
+  uint64_t done = 0;
+  while (ok && done < frames) {
     const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(frames - done, kRate));
     music::MusicRender(samples.data(), n);
     ok = out.Write(samples.data(), n);
@@ -85,6 +90,10 @@ int RenderMusic(const std::string& moduleFile, const std::string& wavFile, uint3
     progress.Update(done * 1000.0 / kRate, 0, 0);
   }
   progress.Finish();
+  const double mixing = ThreadCpuSeconds() - start;
+  if (mixing > 0)
+    std::fprintf(stderr, "rendered %.1f s of music in %.3f s of processor time: %.0fx real time\n",
+                 static_cast<double>(done) / kRate, mixing, static_cast<double>(done) / kRate / mixing);
   ok = out.Close() && ok;
   music::MusicStop();
   if (!ok) {

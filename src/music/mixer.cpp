@@ -89,6 +89,75 @@ inline int32_t SampleValue(const Sample* samples, uint64_t at) {
   }
 }
 
+#if defined(__SSE2__)
+// Four frames at a time. The sample values come out as SampleValue gives
+// them, and the volume scaling keeps its signed 64-bit product: SSE2 has only
+// the unsigned 32 x 32 multiply, and the signed upper half is the unsigned
+// one less each factor wherever the other is negative (modulo 2^32).
+
+// The four samples around each of two positions, as 16-bit lanes.
+inline __m128i TwoWindows(const int16_t* a, const int16_t* b) {
+  return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a - 1)),
+                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b - 1)));
+}
+inline __m128i TwoWindows(const int8_t* a, const int8_t* b) {
+  int32_t x, y;
+  std::memcpy(&x, a - 1, 4);
+  std::memcpy(&y, b - 1, 4);
+  const __m128i bytes = _mm_unpacklo_epi32(_mm_cvtsi32_si128(x), _mm_cvtsi32_si128(y));
+  return _mm_srai_epi16(_mm_unpacklo_epi8(bytes, bytes), 8);  // sign-extend to 16 bits
+}
+
+inline __m128i TwoWeightRows(uint64_t a, uint64_t b) {
+  return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kInterpolation.w[(a >> 8) & 0xFF])),
+                            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(kInterpolation.w[(b >> 8) & 0xFF])));
+}
+
+inline __m128i EvenPlusOdd(__m128i p01, __m128i p23) {
+  const __m128 a = _mm_castsi128_ps(p01), b = _mm_castsi128_ps(p23);
+  return _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
+                       _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))));
+}
+
+// SampleValue at at, at + step, at + 2 step and at + 3 step.
+template <bool Sixteen, bool Cubic, typename Sample>
+inline __m128i FourValues(const Sample* samples, uint64_t at, uint32_t step) {
+  const uint64_t at1 = at + step, at2 = at1 + step, at3 = at2 + step;
+  const Sample* s0 = samples + (at >> 16);
+  const Sample* s1 = samples + (at1 >> 16);
+  const Sample* s2 = samples + (at2 >> 16);
+  const Sample* s3 = samples + (at3 >> 16);
+  if constexpr (!Cubic) {
+    return _mm_slli_epi32(_mm_set_epi32(s3[0], s2[0], s1[0], s0[0]), Sixteen ? 12 : 20);
+  } else {
+    const __m128i sum = EvenPlusOdd(_mm_madd_epi16(TwoWindows(s0, s1), TwoWeightRows(at, at1)),
+                                    _mm_madd_epi16(TwoWindows(s2, s3), TwoWeightRows(at2, at3)));
+    const __m128i keep = _mm_set1_epi32(~0xFFF);
+    if constexpr (Sixteen)
+      return _mm_and_si128(_mm_srai_epi32(sum, 2), keep);
+    else
+      return _mm_and_si128(_mm_slli_epi32(sum, 6), keep);
+  }
+}
+
+// ScaleHigh of four values v by one factor; odd holds v's lanes 1 and 3 in
+// lanes 0 and 2, sign is v's sign mask, negative the factor's.
+inline __m128i ScaleHighFour(__m128i v, __m128i odd, __m128i sign, __m128i factor, __m128i negative) {
+  const __m128i products02 = _mm_mul_epu32(v, factor);
+  const __m128i products13 = _mm_mul_epu32(odd, factor);
+  const __m128i high0213 = _mm_castps_si128(
+      _mm_shuffle_ps(_mm_castsi128_ps(products02), _mm_castsi128_ps(products13), _MM_SHUFFLE(3, 1, 3, 1)));
+  const __m128i high = _mm_shuffle_epi32(high0213, _MM_SHUFFLE(3, 1, 2, 0));
+  const __m128i correction = _mm_add_epi32(_mm_and_si128(sign, factor), _mm_and_si128(v, negative));
+  return _mm_sub_epi32(high, correction);
+}
+
+inline void AccumulateFour(int32_t* slot, __m128i v) {
+  __m128i* p = reinterpret_cast<__m128i*>(slot);
+  _mm_storeu_si128(p, _mm_add_epi32(_mm_loadu_si128(p), v));
+}
+#endif
+
 // Takes whole loop lengths off a position at or past the end, as often as
 // needed, in one step.
 inline uint32_t WrapPosition(uint32_t position, uint32_t end, uint32_t wrapLength) {
@@ -121,6 +190,12 @@ void MixVoice(MixerChannel& voice, uint32_t n) {
 
   const int32_t volumeLeft = voice.volumeLeft;
   const int32_t volumeRight = voice.volumeRight;
+#if defined(__SSE2__)
+  const __m128i factorLeft = _mm_set1_epi32(volumeLeft);
+  const __m128i factorRight = _mm_set1_epi32(volumeRight);
+  const __m128i negativeLeft = _mm_set1_epi32(volumeLeft < 0 ? -1 : 0);
+  const __m128i negativeRight = _mm_set1_epi32(volumeRight < 0 ? -1 : 0);
+#endif
   const uint32_t reciprocal = voice.stepReciprocal;
   uint32_t position = voice.position;
   uint32_t fraction = voice.fraction;
@@ -157,7 +232,18 @@ void MixVoice(MixerChannel& voice, uint32_t n) {
     // the same as adding to the fraction and carrying into the position,
     // with one addition on the loop's dependency chain instead of three.
     uint64_t at = (static_cast<uint64_t>(position) << 16) + fraction;
-    for (uint32_t i = 0; i < k; ++i) {
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= k; i += 4) {
+      const __m128i v = FourValues<Sixteen, Cubic>(samples, at, step);
+      const __m128i odd = _mm_srli_epi64(v, 32);
+      const __m128i sign = _mm_srai_epi32(v, 31);
+      AccumulateFour(left + i, ScaleHighFour(v, odd, sign, factorLeft, negativeLeft));
+      AccumulateFour(right + i, ScaleHighFour(v, odd, sign, factorRight, negativeRight));
+      at += static_cast<uint64_t>(step) * 4;
+    }
+#endif
+    for (; i < k; ++i) {
       const int32_t v = SampleValue<Sixteen, Cubic>(samples, at);
       Accumulate(left + i, ScaleHigh(v, volumeLeft));
       Accumulate(right + i, ScaleHigh(v, volumeRight));

@@ -312,15 +312,30 @@ void MixDown(int16_t* dest, uint32_t n) {
     if (s < -32768) s = -32768;
     return static_cast<int16_t>((kOutputLevel * s) >> 8);
   };
-  for (uint32_t i = 0; i < n; ++i) {
-    const uint32_t noise = DitherSeed * 134775813u + 1u;
-    dest[2 * i] = side(LeftAccumulator[i], PreviousNoiseLeft, noise);
-    PreviousNoiseLeft = static_cast<int32_t>(noise);
-    const uint32_t noise2 = noise * 134775813u + 1u;
-    DitherSeed = noise2;
-    dest[2 * i + 1] = side(RightAccumulator[i], PreviousNoiseRight, noise2);
-    PreviousNoiseRight = static_cast<int32_t>(noise2);
+  if (n == 0) return;
+  // The generator steps twice a frame, left then right. Two steps at once
+  // are one step of the generator squared (x a^2 + a + 1), so the left and
+  // the right noise each follow their own chain of one multiplication a
+  // frame instead of sharing one of two; the values are the same.
+  constexpr uint32_t kA = 134775813u;
+  constexpr uint32_t kA2 = kA * kA, kC2 = kA + 1u;
+  uint32_t noiseLeft = DitherSeed * kA + 1u;
+  uint32_t noiseRight = noiseLeft * kA + 1u;
+  int32_t previousLeft = PreviousNoiseLeft, previousRight = PreviousNoiseRight;
+  const int32_t* left = LeftAccumulator;
+  const int32_t* right = RightAccumulator;
+  for (uint32_t i = 0;; ++i) {
+    dest[2 * i] = side(left[i], previousLeft, noiseLeft);
+    dest[2 * i + 1] = side(right[i], previousRight, noiseRight);
+    previousLeft = static_cast<int32_t>(noiseLeft);
+    previousRight = static_cast<int32_t>(noiseRight);
+    if (i + 1 == n) break;
+    noiseLeft = noiseLeft * kA2 + kC2;
+    noiseRight = noiseRight * kA2 + kC2;
   }
+  DitherSeed = noiseRight;
+  PreviousNoiseLeft = previousLeft;
+  PreviousNoiseRight = previousRight;
 }
 
 }  // namespace music

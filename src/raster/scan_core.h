@@ -56,6 +56,22 @@ inline void SortCornersByY(TriangleCorner<N>& c0, TriangleCorner<N>& c1, Triangl
 
 namespace detail {
 
+// 65536 / n for the short spans and edges that make up nearly every face,
+// looked up instead of divided; longer ones divide.
+constexpr int kReciprocalTableSize = 1024;
+struct ReciprocalTableType {
+  int32_t r[kReciprocalTableSize];
+};
+constexpr ReciprocalTableType MakeReciprocalTable() {
+  ReciprocalTableType t{};
+  for (int n = 1; n < kReciprocalTableSize; ++n) t.r[n] = 65536 / n;
+  return t;
+}
+inline constexpr ReciprocalTableType kReciprocals = MakeReciprocalTable();
+
+// 65536 / n for n from 1 to 65535.
+inline int32_t Reciprocal(int32_t n) { return n < kReciprocalTableSize ? kReciprocals.r[n] : 65536 / n; }
+
 // Integer part of an attribute: depth is always read unsigned, coordinates
 // as the family says.
 template <bool kSigned>
@@ -87,7 +103,7 @@ inline void SetUpEdge(EdgeState<N>& e, const TriangleCorner<N>& from, const Tria
   } else {
     // The corner values carry no fraction, so their integer parts are the
     // vertices' 16-bit values: depth unsigned, coordinates signed.
-    const int32_t r = 65536 / rows;
+    const int32_t r = Reciprocal(rows);
     for (int k = 0; k < N; ++k) e.step[k] = fx::Mul(WholeOf<N, true>(k, to.a[k]) - WholeOf<N, true>(k, from.a[k]), r);
   }
 }
@@ -102,6 +118,26 @@ template <int N>
 inline void Step(EdgeState<N>& e) {
   e.x = fx::Add(e.x, e.xStep);
   for (int k = 0; k < N; ++k) e.a[k] = fx::Add(e.a[k], e.step[k]);
+}
+
+// count pixels from pixel on, kStride bytes apart, the attributes starting
+// at a and moving by step. The direction is a constant of the loop, and a
+// pixel hidden behind the depth buffer costs only the depth test.
+template <class F, int kStride>
+inline void Pixels(const typename F::Shader& shader, uint8_t* pixel, int32_t count, int32_t* a,
+                   const int32_t* step) {
+  constexpr int N = F::kAttrs;
+  uint8_t* const end = pixel + count * kStride;
+  for (; pixel != end; pixel += kStride) {
+    // The depth cell of a pixel lies one picture before its colour.
+    uint8_t* cell = pixel - shell::kFrameBytes;
+    const uint32_t d = fx::HiU(a[0]);
+    if (d > shell::ReadDepth(cell)) {
+      shell::WriteDepth(cell, static_cast<uint16_t>(d));
+      shader(pixel, d, a);
+    }
+    for (int k = 0; k < N; ++k) a[k] = fx::Add(a[k], step[k]);
+  }
 }
 
 // One span from the near edge to the far edge, both end columns included.
@@ -123,7 +159,7 @@ inline void Span(const typename F::Shader& shader, const EdgeState<F::kAttrs>& n
     step[k] = 0;
   }
   if (width != 0) {
-    const int32_t r = 65536 / width;
+    const int32_t r = Reciprocal(width);
     for (int k = 0; k < N; ++k)
       step[k] = fx::Mul(WholeOf<N, F::kSpanCoordsSigned>(k, farEdge.a[k]) - WholeOf<N, F::kSpanCoordsSigned>(k, a[k]), r);
   }
@@ -149,17 +185,10 @@ inline void Span(const typename F::Shader& shader, const EdgeState<F::kAttrs>& n
   }
 
   uint8_t* pixel = shell::FrameBuffer + row * shell::kRowBytes + column * shell::kBytesPerPixel;
-  const int32_t stride = direction * shell::kBytesPerPixel;
-  for (int32_t n = 0; n < count; ++n, pixel += stride) {
-    // The depth cell of a pixel lies one picture before its colour.
-    uint8_t* cell = pixel - shell::kFrameBytes;
-    const uint32_t d = fx::HiU(a[0]);
-    if (d > shell::ReadDepth(cell)) {
-      shell::WriteDepth(cell, static_cast<uint16_t>(d));
-      shader(pixel, d, a);
-    }
-    for (int k = 0; k < N; ++k) a[k] = fx::Add(a[k], step[k]);
-  }
+  if (direction > 0)
+    Pixels<F, shell::kBytesPerPixel>(shader, pixel, count, a, step);
+  else
+    Pixels<F, -shell::kBytesPerPixel>(shader, pixel, count, a, step);
 }
 
 // The rows first..last of one half, where row first + k has the near edge

@@ -8,6 +8,7 @@
 // that one fill clears both and a pixel's depth is kFrameBytes before it.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -27,8 +28,20 @@ inline uint8_t* const FrameBuffer = ScreenBlock + kFrameBytes;
 extern uint8_t SavedFrame[kFrameBytes];
 
 // Depth cells sit at odd addresses half the time: always go through these.
-inline uint16_t ReadDepth(const uint8_t* cell) { return static_cast<uint16_t>(cell[0] | (cell[1] << 8)); }
+// On a little-endian processor a cell is one unaligned 16-bit access.
+inline uint16_t ReadDepth(const uint8_t* cell) {
+  if constexpr (std::endian::native == std::endian::little) {
+    uint16_t d;
+    std::memcpy(&d, cell, 2);
+    return d;
+  }
+  return static_cast<uint16_t>(cell[0] | (cell[1] << 8));
+}
 inline void WriteDepth(uint8_t* cell, uint16_t depth) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(cell, &depth, 2);
+    return;
+  }
   cell[0] = static_cast<uint8_t>(depth);
   cell[1] = static_cast<uint8_t>(depth >> 8);
 }

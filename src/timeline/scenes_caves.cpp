@@ -47,7 +47,14 @@ void RotateIntoCopy(Entry object) {
 
 // Scene 4 ------------------------------------------------------------------
 
+// The phase the shaded tunnel texture was last made for, -1 for none. The
+// texture depends on nothing else that changes during the scene (the wave
+// tables are built once at its start, the source texture is loaded data), so
+// it is made again only when the phase moves on, every fourth tick.
+int32_t ShadedPhase = -1;
+
 void TunnelBegin() {
+  ShadedPhase = -1;
   BuildWave(effects::WaveTableA, 100);
   BuildWave(effects::WaveTableB, 140);
 }
@@ -56,7 +63,11 @@ void TunnelBegin() {
 void TunnelDraw() {
   const uint32_t t = DemoClock.ShowTicks;
   shell::ClearFrame();
-  effects::ShadeTunnelTexture(static_cast<uint8_t>((t >> 2) & 255), SlotSpan(Entry::Caveb3bBmp));
+  const uint8_t phase = static_cast<uint8_t>((t >> 2) & 255);
+  if (ShadedPhase != phase) {
+    effects::ShadeTunnelTexture(phase, SlotSpan(Entry::Caveb3bBmp));
+    ShadedPhase = phase;
+  }
   SetObjectAngles(0, 0, static_cast<int32_t>(t));
   SetPivot(1963, -27, 0);
   RotateIntoCopy(Entry::Tortun);

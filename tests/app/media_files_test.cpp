@@ -79,9 +79,13 @@ TEST(BenchFiguresTest, MeanExtremesAndTheSlowestPercent) {
   const app::SceneFigures none = app::FiguresFromTimes(3, {});
   EXPECT_EQ(none.frames, 0u);
   EXPECT_EQ(none.mean, 0);
-  const std::string json = app::BenchJson({s}, 0.25);
+  app::SceneFigures withCpu = s;
+  withCpu.cpuMean = 2500;
+  withCpu.cpuLow1 = 1250.5;
+  const std::string json = app::BenchJson({withCpu}, 0.25);
   EXPECT_NE(json.find("\"load_seconds\": 0.250000"), std::string::npos);
   EXPECT_NE(json.find("\"scene\": 5, \"frames\": 201"), std::string::npos);
+  EXPECT_NE(json.find("\"cpu_mean_fps\": 2500.0, \"cpu_low1_fps\": 1250.5}"), std::string::npos);
 }
 
 TEST(CaptureCommandTest, EncodesRawPicturesUpscaledByNearestNeighbour) {

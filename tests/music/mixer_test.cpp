@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <random>
 
 #include "music_fixture.h"
@@ -135,13 +136,20 @@ TEST_F(MixerTest, LoopingVoicesStayInsideTheirLoop) {
 }
 
 // Frame by frame, with a test of the end after every frame: what the chunked
-// routines must add up to.
-std::vector<int32_t> ReferenceMix(MixerChannel v, uint32_t n, bool sixteen, bool cubic, bool* ended) {
-  std::vector<int32_t> out(n, 0);
-  *ended = false;
+// routines must add up to, on top of what the accumulators already hold.
+struct Mixed {
+  std::vector<int32_t> left, right;
+  bool ended = false;
+};
+
+Mixed ReferenceMix(MixerChannel v, uint32_t n, bool sixteen, bool cubic, const Mixed& before) {
+  Mixed out = before;
   const auto at = [&](int32_t offset) -> int32_t {
     return sixteen ? v.sample16[static_cast<int32_t>(v.position) + offset]
                    : v.sample8[static_cast<int32_t>(v.position) + offset];
+  };
+  const auto add = [](int32_t& slot, int64_t product) {
+    slot = static_cast<int32_t>(static_cast<uint32_t>(slot) + static_cast<uint32_t>(product >> 32));
   };
   for (uint32_t i = 0; i < n; ++i) {
     int32_t s = at(0) * (sixteen ? 4096 : 1 << 20);
@@ -150,13 +158,14 @@ std::vector<int32_t> ReferenceMix(MixerChannel v, uint32_t n, bool sixteen, bool
       const int32_t sum = w[0] * at(-1) + w[1] * at(0) + w[2] * at(1) + w[3] * at(2);
       s = (sixteen ? sum >> 2 : sum * 64) & ~0xFFF;
     }
-    out[i] = static_cast<int32_t>((static_cast<int64_t>(s) * v.volumeLeft) >> 32);
+    add(out.left[i], static_cast<int64_t>(s) * v.volumeLeft);
+    add(out.right[i], static_cast<int64_t>(s) * v.volumeRight);
     v.fraction += v.step;
     v.position += v.fraction >> 16;
     v.fraction &= 0xFFFF;
     if (v.position >= v.end) {
       if (!v.looping) {
-        *ended = true;
+        out.ended = true;
         break;
       }
       while (v.position >= v.end) v.position -= v.wrapLength;
@@ -165,27 +174,46 @@ std::vector<int32_t> ReferenceMix(MixerChannel v, uint32_t n, bool sixteen, bool
   return out;
 }
 
+// Random samples, loud ones (full scale and its neighbours, where the
+// interpolation's sums are largest) in every sign of the volumes, and
+// accumulators that already hold sums of any sign: the routines, four frames
+// at a time where the processor allows, against the frame-by-frame rule.
 TEST_F(MixerTest, ChunkedMixingEqualsFrameByFrameMixing) {
   std::mt19937 random(11);
   for (bool sixteen : {false, true})
     for (bool loop : {false, true})
       for (bool cubic : {false, true})
-      for (int trial = 0; trial < 20; ++trial) {
-        const uint32_t length = 50 + random() % 2000;
-        s3m::Instrument in = loop ? Looping(length, static_cast<uint32_t>(random() % (length - 1)), sixteen)
-                                  : Looping(length, 0, sixteen);
-        in.loop = loop;
-        MixerChannel& v = Voice(in, 1 + random() % 0x50000, static_cast<int32_t>(random() % 0x3FFFFFFF), cubic);
-        v.position = static_cast<uint32_t>(random() % (v.end - 1));
-        v.fraction = random() & 0xFFFF;
-        const uint32_t n = 1 + random() % music::kMixFrames;
-        bool ended;
-        const std::vector<int32_t> want = ReferenceMix(v, n, sixteen, cubic, &ended);
-        ClearAccumulators();
-        v.routine(v, n);
-        EXPECT_EQ(Left(n), want) << "trial " << trial;
-        EXPECT_EQ(v.routine == nullptr, ended);
-      }
+        for (int trial = 0; trial < 24; ++trial) {
+          const uint32_t length = 50 + random() % 2000;
+          s3m::Instrument in = Looping(length, static_cast<uint32_t>(random() % (length - 1)), sixteen);
+          in.loop = loop;
+          if (trial % 3 == 1) {
+            const int16_t top = sixteen ? 32767 : 127, bottom = sixteen ? -32768 : -128;
+            for (int16_t& x : in.samples) x = (random() & 1) ? top - static_cast<int16_t>(random() % 2) : bottom;
+          } else if (trial % 3 == 2) {
+            for (int16_t& x : in.samples) x = static_cast<int16_t>(sixteen ? random() : random() % 256 - 128);
+          }
+          const int32_t volume = static_cast<int32_t>(random());  // any sign, up to full scale
+          MixerChannel& v = Voice(in, 1 + random() % 0x50000, volume, cubic);
+          v.volumeRight = static_cast<int32_t>(random());
+          v.position = static_cast<uint32_t>(random() % (v.end - 1));
+          v.fraction = random() & 0xFFFF;
+          const uint32_t n = 1 + random() % music::kMixFrames;
+          Mixed before;
+          for (uint32_t i = 0; i < music::kMixFrames; ++i) {
+            before.left.push_back(static_cast<int32_t>(random()));
+            before.right.push_back(static_cast<int32_t>(random()));
+          }
+          const Mixed want = ReferenceMix(v, n, sixteen, cubic, before);
+          std::copy(before.left.begin(), before.left.end(), music::LeftAccumulator);
+          std::copy(before.right.begin(), before.right.end(), music::RightAccumulator);
+          v.routine(v, n);
+          EXPECT_EQ(Left(music::kMixFrames), want.left) << "trial " << trial;
+          EXPECT_EQ(std::vector<int32_t>(music::RightAccumulator, music::RightAccumulator + music::kMixFrames),
+                    want.right)
+              << "trial " << trial;
+          EXPECT_EQ(v.routine == nullptr, want.ended);
+        }
 }
 
 TEST_F(MixerTest, SilentVoicesMoveAndEndLikeAudibleOnes) {

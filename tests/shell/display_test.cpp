@@ -148,13 +148,16 @@ TEST(RowCopyTest, WritesBlueGreenRedWordsAndSkipsThePitch) {
   const int pitch = 1280 + 64;
   std::vector<uint8_t> surface(static_cast<size_t>(pitch) * 200, 0xCC);
   CopyFrameTo32(FrameBuffer, surface.data(), pitch);
-  for (int y : {0, 1, 199})
-    for (int x : {0, 1, 319}) {
+  // Every pixel, the last of each row (read on its own) included; the
+  // fourth byte is always 0xFF, never the next pixel's blue.
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
       const uint8_t* out = &surface[y * pitch + x * 4];
       const uint8_t* in = &FrameBuffer[y * kRowBytes + x * 3];
-      EXPECT_EQ(out[0], in[0]);
-      EXPECT_EQ(out[1], in[1]);
-      EXPECT_EQ(out[2], in[2]);
+      ASSERT_EQ(out[0], in[0]) << x << "," << y;
+      ASSERT_EQ(out[1], in[1]) << x << "," << y;
+      ASSERT_EQ(out[2], in[2]) << x << "," << y;
+      ASSERT_EQ(out[3], 0xFF) << x << "," << y;
     }
   EXPECT_EQ(surface[1280], 0xCC);  // the skipped tail of row 0 is untouched
 }
