@@ -47,6 +47,7 @@ struct Jobs {
   WavWriter wav;         // --wav
   WavWriter captureWav;  // the capture's sound, joined to the video at the end
   bool wavOpen = false;
+  bool silenceNoted = false;
   bool failed = false;
   uint32_t stopScene = 0;
   double stopMs = 0;  // 0: no limit
@@ -103,6 +104,14 @@ void OnAudio(const int16_t* samples, uint32_t frames, void* user) {
 void OnScene(int scene, void* user) {
   Jobs& j = *static_cast<Jobs*>(user);
   j.scene = scene;
+  if (!j.silenceNoted) {
+    // The load has said why there is no music; the WAV asked for is still
+    // written, and the person should know it holds nothing but silence.
+    j.silenceNoted = true;
+    const music::MusicLoad load = music::LastMusicLoad().load;
+    if (j.wavOpen && load != music::MusicLoad::Playing && load != music::MusicLoad::Off)
+      std::fprintf(stderr, "hollowmoor: %s will hold silence: there is no music to write\n", j.options->showWav.c_str());
+  }
   if (j.stopScene != 0 && static_cast<uint32_t>(scene) >= j.stopScene) StopVirtualRun();
 }
 
@@ -265,6 +274,7 @@ int RunInWindow(const Options& options, const platform::DisplayBackend& screen, 
     shell::ShutDownDisplay();
     return status;
   }
+  ReportMusicStart(options.dataDir, stderr);
 
   JumpState jumpState;
   timeline::TimelineHooks hooks;

@@ -110,6 +110,7 @@ VirtualResult RunVirtual(const VirtualRun& run) {
       result.status = assets::ShowLoadFailure(pack, FolderShown(run.dataDir).c_str(), stderr, false);
       shell::ShutDownDisplay();
     } else {
+      ReportMusicStart(run.dataDir, stderr);
       timeline::TimelineHooks hooks;
       hooks.sceneStarted = OnSceneStarted;
       hooks.user = &state;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "geometry/mesh.h"
+#include "shell/files.h"
 
 namespace assets {
 
@@ -401,6 +402,8 @@ struct PackResult {
   int32_t entry;        // row of the problem, -1 when none
   uint64_t bytes;       // TooShort: bytes the file held; TooLong: at least this many
   PackProblem problem;  // Unsound: the first problem found
+  // NotFound: why the file could not be opened (missing, a folder, ...).
+  shell::FileFault openFault = shell::FileFault::Missing;
 };
 
 // Joins folder and file name ("" or null is the current folder). False when
@@ -414,7 +417,8 @@ void ExpandBmpTexture(const uint8_t* bmp, uint8_t* texture);
 
 // One sequential pass over the file at path: each row's bytes straight into
 // its slot, BMP textures through SavedFrame and ExpandBmpTexture. Nothing is
-// allocated. Reports a short or over-long file; checks no content.
+// allocated. Reports a short or over-long file; checks no content. Only a
+// regular file is opened (NotFound with openFault saying why otherwise).
 PackResult ReadPack(const PackRow* directory, const char* path);
 
 // The show's loader: reads folder/hollowmr.dat through PackDirectory, then
