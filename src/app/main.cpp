@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/check_data.h"
+#include "app/media_files.h"
 #include "app/options.h"
 #include "app/render_music.h"
 #include "app/show.h"
@@ -12,6 +13,9 @@
 #endif
 
 int main(int argc, char** argv) {
+  // A reader that goes away (ffmpeg, a pipe on stdout) makes writes fail
+  // and be reported; it never ends the program silently.
+  app::IgnoreBrokenPipes();
   std::vector<std::string> args(argv + 1, argv + argc);
   app::Options options;
   std::string error;

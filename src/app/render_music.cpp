@@ -20,7 +20,9 @@ int RenderMusic(const std::string& moduleFile, const std::string& wavFile, uint3
     return 1;
   }
   if (!music::MusicInitOffline(module.data(), static_cast<uint32_t>(module.size()), 1, kRate)) {
-    std::fprintf(stderr, "hollowmoor: %s is not an S3M module this player can load\n", moduleFile.c_str());
+    char why[256];
+    music::DescribeModuleFault(music::LastModuleFault(), why, sizeof why);
+    std::fprintf(stderr, "hollowmoor: %s: %s\n", moduleFile.c_str(), why);
     return 1;
   }
   WavWriter out;

@@ -97,8 +97,18 @@ void OnFrame(const ShownFrame& f, void* user) {
 void OnAudio(const int16_t* samples, uint32_t frames, void* user) {
   Jobs& j = *static_cast<Jobs*>(user);
   if (shell::Display.QuitRequested) return;
-  if (j.wavOpen) j.wav.Write(samples, frames);
-  if (j.capturing) j.captureWav.Write(samples, frames);
+  // A WAV that cannot take more (a full disk) ends the run now rather
+  // than after the whole show.
+  if (j.wavOpen && !j.wav.Write(samples, frames)) {
+    std::fprintf(stderr, "\nhollowmoor: writing %s failed\n", j.options->showWav.c_str());
+    j.failed = true;
+    StopVirtualRun();
+  }
+  if (j.capturing && !j.captureWav.Write(samples, frames)) {
+    std::fprintf(stderr, "\nhollowmoor: writing the capture's sound failed\n");
+    j.failed = true;
+    StopVirtualRun();
+  }
 }
 
 void OnScene(int scene, void* user) {
@@ -148,13 +158,22 @@ int RunOnVirtualClock(const Options& o) {
   }
   const std::string videoTemp = o.captureOut + ".video.mkv";
   const std::string wavTemp = o.captureOut + ".audio.wav";
+  const std::string ffmpegLog = o.captureOut + ".ffmpeg.log";
+  // Everything the capture makes besides its result goes, whatever happens.
+  const auto removeCaptureFiles = [&] {
+    std::error_code ec;
+    for (const std::string& f : {videoTemp, wavTemp, ffmpegLog}) std::filesystem::remove(f, ec);
+  };
   if (!o.captureOut.empty()) {
     if (!HaveFfmpeg()) {
       std::fprintf(stderr, "hollowmoor: --capture needs the ffmpeg command (apt-get install ffmpeg)\n");
       return 1;
     }
-    if (!jobs.captureWav.Open(wavTemp, kAudioRate) || !jobs.video.Open(VideoEncodeCommand(videoTemp, o.fps, o.scale))) {
+    if (!jobs.captureWav.Open(wavTemp, kAudioRate) ||
+        !jobs.video.Open(VideoEncodeCommand(videoTemp, o.fps, o.scale), ffmpegLog)) {
       std::fprintf(stderr, "hollowmoor: cannot start the capture into %s\n", o.captureOut.c_str());
+      jobs.captureWav.Discard();
+      removeCaptureFiles();
       return 1;
     }
     jobs.capturing = true;
@@ -182,23 +201,36 @@ int RunOnVirtualClock(const Options& o) {
   if (jobs.capturing) jobs.progress.Finish();
 
   bool ok = result.status == 0 && !jobs.failed;
-  if (jobs.wavOpen && !jobs.wav.Close()) {
-    std::fprintf(stderr, "hollowmoor: writing %s failed\n", o.showWav.c_str());
-    ok = false;
+  if (jobs.wavOpen) {
+    // A run that failed (the pack could not be used, a write failed, the
+    // encoder stopped) leaves no WAV behind.
+    if (result.status != 0 || jobs.failed) {
+      jobs.wav.Discard();
+    } else if (!jobs.wav.Close()) {
+      if (!jobs.failed) std::fprintf(stderr, "hollowmoor: writing %s failed\n", o.showWav.c_str());
+      ok = false;
+    }
   }
   if (jobs.capturing) {
     const bool videoOk = jobs.video.Close();
     const bool wavOk = jobs.captureWav.Close();
     if (ok && videoOk && wavOk) {
-      ok = RunCommand(MuxCommand(videoTemp, wavTemp, o.captureOut));
-      if (!ok) std::fprintf(stderr, "hollowmoor: ffmpeg could not write %s\n", o.captureOut.c_str());
+      std::string why;
+      ok = RunLoggedCommand(MuxCommand(videoTemp, wavTemp, o.captureOut), ffmpegLog, &why);
+      if (!ok) {
+        std::fprintf(stderr, "hollowmoor: ffmpeg could not write %s: %s\n", o.captureOut.c_str(), why.c_str());
+        std::error_code ec;
+        std::filesystem::remove(o.captureOut, ec);
+      }
     } else {
-      std::fprintf(stderr, "hollowmoor: the capture failed\n");
+      if (!videoOk)
+        std::fprintf(stderr, "hollowmoor: the capture into %s failed: %s\n", o.captureOut.c_str(),
+                     jobs.video.Failure().c_str());
+      else
+        std::fprintf(stderr, "hollowmoor: the capture into %s failed\n", o.captureOut.c_str());
       ok = false;
     }
-    std::error_code ec;
-    std::filesystem::remove(videoTemp, ec);
-    std::filesystem::remove(wavTemp, ec);
+    removeCaptureFiles();
     if (ok)
       std::fprintf(stderr, "hollowmoor: wrote %s: %llu frames at %u fps, %llu audio frames at %u Hz\n",
                    o.captureOut.c_str(), static_cast<unsigned long long>(result.framesShown), o.fps,
