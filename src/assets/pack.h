@@ -385,7 +385,8 @@ enum class PackFault : uint8_t {
   NotPoints,        // a PolygonObject where points are expected
   TooFewPoints,     // sprite points without their eight box corners
   MappingTooShort,  // fewer mapping-source vertices than the object they map
-  ShapeDiffers,     // a shape or tree whose counts do not fit the entry in other
+  ShapeDiffers,     // a morph shape whose counts differ from the rest of its set (other)
+  SourceTooShort,   // a mapping source with fewer vertices than every object it maps
 };
 
 struct PackProblem {
