@@ -1,18 +1,24 @@
-// Damages one entry of a sound pack at a time and runs what the show runs
-// on the result: the load phase (the reader, the checks, the preparation of
-// the loaded data) and the line and the picture message it would show, and
-// every problem --check-data would list.
+// Damages one entry of a sound pack at a time and runs the pack's reader and
+// its checks on it, and gives the line and the picture message the show
+// would give, and every problem --check-data would list.
 //
 // An input is one damaged entry: byte 0 picks the entry (modulo 153), the
 // rest are the entry's bytes, which may fall short of the entry or run past
-// it (the pack then ends early or goes on). The custom mutator keeps that
-// shape and knows the mesh layout: it moves to another entry with that
-// entry's intact bytes, sets a vertex or face count or a face index to a
-// value at a boundary, cuts or lengthens the entry, or lets libFuzzer's own
-// mutations loose on the entry's bytes.
+// it. The custom mutator keeps that shape and knows the mesh layout: it
+// moves to another entry with that entry's intact bytes, sets a vertex or
+// face count or a 16-bit word to a value at a boundary, cuts or lengthens
+// the entry, or lets libFuzzer's own mutations loose on the entry's bytes.
 //
-// Checked on every input: a pack refused as unsound names an entry, and the
-// first problem involves the damaged entry (it is the only one that changed).
+// The intact pack is read once; an input of the entry's own size goes into
+// its slot as the reader puts it there (a BMP texture expanded), the checks
+// run, and the slot is put back. An input of another size is read by the
+// reader from a file holding it and the entry after it, through a directory
+// of those two rows, so that ending early and going on are read as the
+// show reads them without writing the whole pack every time.
+//
+// Checked on every input: a pack refused as unsound names an entry, the
+// first problem involves the damaged entry (the only one that changed), and
+// an intact entry is never refused.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,10 +31,9 @@
 #include "assets/load_failure.h"
 #include "assets/pack.h"
 #include "assets/pack_check.h"
-#include "music/music.h"
+#include "shell/buffers.h"
 #include "shell/bytes.h"
 #include "support/pack_builder.h"
-#include "timeline/timeline.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
@@ -36,6 +41,7 @@ namespace {
 
 using assets::kEntries;
 using assets::kEntryCount;
+using assets::PackDirectory;
 
 // Entries may grow by this much past their size; more adds nothing.
 constexpr size_t kMaxGrowth = 4096;
@@ -47,8 +53,16 @@ const std::vector<uint8_t>& Base() {
 
 size_t Offset(uint32_t entry) { return test::EntryOffset(static_cast<assets::Entry>(entry)); }
 
-// The pack is read from a file, as the show reads it; memory-backed when
-// the machine has /dev/shm.
+bool IsMesh(uint32_t entry) {
+  return kEntries[entry].slot == assets::Slot::PolygonMesh || kEntries[entry].slot == assets::Slot::PointMesh;
+}
+
+void Fail(const char* what, uint32_t entry) {
+  std::fprintf(stderr, "pack_fuzz: %s (damaged entry %u)\n", what, entry + 1);
+  std::abort();
+}
+
+// Files are memory-backed when the machine has /dev/shm.
 const std::string& Folder() {
   static const std::string folder = [] {
     std::error_code ec;
@@ -62,55 +76,92 @@ const std::string& Folder() {
   return folder;
 }
 
-bool IsMesh(uint32_t entry) {
-  return kEntries[entry].slot == assets::Slot::PolygonMesh || kEntries[entry].slot == assets::Slot::PointMesh;
+void ReadIntactPackOnce() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  test::WriteFile(Folder(), assets::kPackFileName, Base());
+  if (assets::LoadPack(Folder().c_str()).status != assets::PackStatus::Loaded) Fail("the intact pack is refused", 0);
+  std::filesystem::remove(Folder() + "/" + assets::kPackFileName);
 }
 
-void Fail(const char* what, uint32_t entry) {
-  std::fprintf(stderr, "pack_fuzz: %s (damaged entry %u)\n", what, entry + 1);
-  std::abort();
+// Puts bytes into an entry's slot as the reader does.
+void Place(uint32_t entry, const uint8_t* bytes) {
+  if (kEntries[entry].kind == assets::kBmpTexture)
+    assets::ExpandBmpTexture(bytes, PackDirectory[entry].slot);
+  else
+    std::memcpy(PackDirectory[entry].slot, bytes, kEntries[entry].size);
+}
+
+// The checks on the loaded slots as LoadPack runs them, and the lines they
+// give. (The preparation that follows in the load phase is left out: it
+// resolves the scene lists by name every time, which costs ten times what
+// the checks do and depends on no entry's bytes.)
+assets::PackResult CheckSlots() {
+  assets::PackResult r{assets::PackStatus::Loaded, -1, 0, {-1, assets::PackFault::None, {}, -1, 0, 0}};
+  assets::PackProblem first{};
+  if (assets::ValidatePack(&first, 1) > 0) {
+    r.status = assets::PackStatus::Unsound;
+    r.entry = first.entry;
+    r.problem = first;
+  }
+  static assets::PackProblem found[2 * kEntryCount];
+  const uint32_t count = assets::ValidatePack(found, 2 * kEntryCount);
+  char line[512];
+  for (uint32_t i = 0; i < count && i < 2 * kEntryCount; ++i) assets::DescribeProblem(found[i], line, sizeof line);
+  return r;
+}
+
+// The reader on [the damaged entry][the entry after it], through a
+// directory of those two rows.
+assets::PackResult ReadAround(uint32_t entry, const uint8_t* bytes, size_t length) {
+  const uint32_t next = entry + 1 < kEntryCount ? entry + 1 : entry;
+  std::vector<uint8_t> file(bytes, bytes + length);
+  if (next != entry) file.insert(file.end(), Base().data() + Offset(next), Base().data() + Offset(next) + kEntries[next].size);
+  test::WriteFile(Folder(), "around.dat", file);
+  const assets::PackRow rows[3] = {PackDirectory[entry], next != entry ? PackDirectory[next] : PackDirectory[kEntryCount],
+                                   PackDirectory[kEntryCount]};
+  const assets::PackResult r = assets::ReadPack(rows, (Folder() + "/around.dat").c_str());
+  // Whatever the reader left in the two slots goes back to the intact data.
+  Place(entry, Base().data() + Offset(entry));
+  if (next != entry) Place(next, Base().data() + Offset(next));
+  return r;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
+  ReadIntactPackOnce();
   const uint32_t entry = data[0] % kEntryCount;
+  const uint8_t* bytes = data + 1;
   const size_t length = size - 1;
   const size_t entrySize = kEntries[entry].size;
   if (length > entrySize + kMaxGrowth) return 0;
-  const std::vector<uint8_t>& base = Base();
-  const size_t at = Offset(entry);
-  std::vector<uint8_t> pack(base.begin(), base.begin() + static_cast<std::ptrdiff_t>(at));
-  pack.insert(pack.end(), data + 1, data + size);
-  pack.insert(pack.end(), base.begin() + static_cast<std::ptrdiff_t>(at + entrySize), base.end());
-  test::WriteFile(Folder(), assets::kPackFileName, pack);
 
-  music::SetMusicRoute(music::MusicRoute::Off);
-  const assets::PackResult r = timeline::LoadPhase(Folder().c_str());
+  assets::PackResult r;
+  if (length == entrySize) {
+    Place(entry, bytes);
+    r = CheckSlots();
+    Place(entry, Base().data() + Offset(entry));
+    if (r.status == assets::PackStatus::Unsound) {
+      if (r.entry < 0 || r.entry >= static_cast<int32_t>(kEntryCount)) Fail("an unsound pack without an entry", entry);
+      if (r.problem.entry != static_cast<int32_t>(entry) && r.problem.other != static_cast<int32_t>(entry))
+        Fail("the first problem leaves out the damaged entry", entry);
+    }
+    if (std::memcmp(bytes, Base().data() + Offset(entry), entrySize) == 0 && r.status != assets::PackStatus::Loaded)
+      Fail("an intact entry refused", entry);
+  } else {
+    r = ReadAround(entry, bytes, length);
+    // The entry after takes up what the damaged one lacks, so the file ends
+    // short in one of the two; one that is longer never ends short.
+    if (length < entrySize && r.status != assets::PackStatus::TooShort) Fail("a short file not read as one", entry);
+    if (length > entrySize && r.status == assets::PackStatus::TooShort) Fail("a long file read as short", entry);
+  }
   char line[512];
   assets::DescribeLoadFailure(r, "/fuzz", line, sizeof line);
   const assets::LoadFailureMessage m = assets::MessageFor(r);
-  if (m.text[0] == 0 || m.text[0] > sizeof m.text - 1) Fail("empty or overlong picture message", entry);
-
-  if (r.status == assets::PackStatus::Unsound) {
-    if (r.entry < 0 || r.entry >= static_cast<int32_t>(kEntryCount)) Fail("an unsound pack without an entry", entry);
-    // Only an entry of its own size leaves every other entry where it was.
-    if (length == entrySize && r.problem.entry >= 0 && r.problem.entry != static_cast<int32_t>(entry) &&
-        r.problem.other != static_cast<int32_t>(entry))
-      Fail("the first problem leaves out the damaged entry", entry);
-  }
-  if (r.status == assets::PackStatus::TooShort && length >= entrySize) Fail("short, though nothing was cut", entry);
-  if (length == entrySize && std::memcmp(data + 1, base.data() + at, entrySize) == 0 &&
-      r.status != assets::PackStatus::Loaded)
-    Fail("an intact pack refused", entry);
-
-  // What --check-data lists: every problem, not only the first.
-  if (r.status == assets::PackStatus::Loaded || r.status == assets::PackStatus::Unsound) {
-    static assets::PackProblem found[2 * kEntryCount];
-    const uint32_t count = assets::ValidatePack(found, 2 * kEntryCount);
-    for (uint32_t i = 0; i < count && i < 2 * kEntryCount; ++i) assets::DescribeProblem(found[i], line, sizeof line);
-  }
+  if (m.text[0] == 0 || m.text[0] > sizeof m.text - 1) Fail("an empty or overlong picture message", entry);
   return 0;
 }
 
