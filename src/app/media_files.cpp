@@ -36,8 +36,10 @@ std::string Quote(const std::string& s) {
 
 bool OutputFile::Open(const std::string& path) {
   Discard();
+  // The name itself, not what a link points at: a link is written through,
+  // as it was before, rather than replaced by a file.
   std::error_code ec;
-  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
   const bool direct = !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
   path_ = path;
   writing_ = direct ? path : TemporaryName(path);

@@ -12,7 +12,7 @@ namespace app {
 // under a temporary name beside it and renamed over the name at Commit, so
 // a full disk or a failed run leaves no truncated file (and any file of
 // that name as it was). A name that exists and is not a regular file (a
-// device such as /dev/stdout, a FIFO) is written directly.
+// device such as /dev/stdout, a FIFO, a symbolic link) is written directly.
 class OutputFile {
  public:
   ~OutputFile() { Discard(); }
