@@ -15,8 +15,9 @@ constexpr uint32_t kRate = music::kDefaultRate;
 
 int RenderMusic(const std::string& moduleFile, const std::string& wavFile, uint32_t seconds) {
   std::vector<uint8_t> module;
-  if (!music::ReadMusicFile(moduleFile, &module)) {
-    std::fprintf(stderr, "hollowmoor: cannot read %s\n", moduleFile.c_str());
+  shell::FileFault fault = shell::FileFault::None;
+  if (!music::ReadMusicFile(moduleFile, &module, &fault)) {
+    std::fprintf(stderr, "hollowmoor: cannot read %s: %s\n", moduleFile.c_str(), shell::FileFaultText(fault));
     return 1;
   }
   if (!music::MusicInitOffline(module.data(), static_cast<uint32_t>(module.size()), 1, kRate)) {
