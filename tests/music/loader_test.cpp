@@ -391,7 +391,7 @@ TEST_F(LoaderTest, LoadMusicSaysWhyTheShowIsSilent) {
   const std::string file = music::kMusicFileName;
   auto write = [](const std::string& path, const std::vector<uint8_t>& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
   };
   const Case cases[] = {
