@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "app/cpu_time.h"
+#include "app/media_files.h"
 #include "app/virtual_run.h"
 #include "timeline/timeline.h"
 
@@ -74,6 +75,13 @@ std::string BenchJson(const std::vector<SceneFigures>& scenes, double loadSecond
 }
 
 int RunBench(const Options& o) {
+  // Whether the figures can be written is found out before the run, not
+  // after it; the file appears only when they are all in it.
+  OutputFile json;
+  if (!o.jsonOut.empty() && !json.Open(o.jsonOut)) {
+    std::fprintf(stderr, "hollowmoor: cannot write %s\n", o.jsonOut.c_str());
+    return 1;
+  }
   BenchState state;
   VirtualRun run;
   run.dataDir = o.dataDir;
@@ -99,9 +107,8 @@ int RunBench(const Options& o) {
                 static_cast<unsigned long long>(s.frames), s.mean, s.min, s.max, s.low1, s.cpuMean, s.cpuLow1);
   }
   if (!o.jsonOut.empty()) {
-    std::FILE* f = std::fopen(o.jsonOut.c_str(), "wb");
-    const std::string json = BenchJson(scenes, result.loadSeconds);
-    if (!f || std::fwrite(json.data(), 1, json.size(), f) != json.size() || std::fclose(f) != 0) {
+    const std::string text = BenchJson(scenes, result.loadSeconds);
+    if (std::fwrite(text.data(), 1, text.size(), json.File()) != text.size() || !json.Commit()) {
       std::fprintf(stderr, "hollowmoor: cannot write %s\n", o.jsonOut.c_str());
       return 1;
     }

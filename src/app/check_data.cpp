@@ -18,12 +18,19 @@ namespace {
 int CheckMusic(const std::string& folder, std::FILE* out) {
   std::vector<uint8_t> bytes;
   const std::string path = folder.empty() ? std::string(music::kMusicFileName) : folder + "/" + music::kMusicFileName;
-  if (!music::ReadMusicFile(path, &bytes) || bytes.empty()) {
-    std::fprintf(out, "problem: %s: cannot be read or is empty\n", music::kMusicFileName);
+  shell::FileFault fault = shell::FileFault::None;
+  if (!music::ReadMusicFile(path, &bytes, &fault)) {
+    std::fprintf(out, "problem: %s: cannot be read: %s\n", music::kMusicFileName, shell::FileFaultText(fault));
+    return 1;
+  }
+  if (bytes.empty()) {
+    std::fprintf(out, "problem: %s: empty\n", music::kMusicFileName);
     return 1;
   }
   if (!music::LoadModule(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
-    std::fprintf(out, "problem: %s: not a module the player can play\n", music::kMusicFileName);
+    char why[256];
+    music::DescribeModuleFault(music::LastModuleFault(), why, sizeof why);
+    std::fprintf(out, "problem: %s: %s\n", music::kMusicFileName, why);
     return 1;
   }
   std::fprintf(out, "%s: %zu bytes, %u orders, %u instruments, %u patterns\n", music::kMusicFileName, bytes.size(),
@@ -42,6 +49,14 @@ std::string FolderShown(const std::string& dataDir) {
   // "dir/." normalises to "dir/": name the folder without the separator.
   while (shown.size() > 1 && (shown.back() == '/' || shown.back() == '\\')) shown.pop_back();
   return shown;
+}
+
+bool ReportMusicStart(const std::string& dataDir, std::FILE* err) {
+  char line[512];
+  if (!music::DescribeMusicLoad(music::LastMusicLoad(), FolderShown(dataDir).c_str(), line, sizeof line)) return false;
+  std::fprintf(err, "hollowmoor: %s\n", line);
+  std::fflush(err);
+  return true;
 }
 
 int CheckData(const std::string& folder, std::FILE* out) {

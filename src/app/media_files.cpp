@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <filesystem>
 #include <cstdlib>
 #include <vector>
 
@@ -35,26 +37,71 @@ std::string Quote(const std::string& s) {
 
 }  // namespace
 
+bool OutputFile::Open(const std::string& path) {
+  Discard();
+  // The name itself, not what a link points at: a link is written through,
+  // as it was before, rather than replaced by a file.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+  const bool direct = !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+  path_ = path;
+  writing_ = direct ? path : TemporaryName(path);
+  file_ = std::fopen(writing_.c_str(), "wb");
+  return file_ != nullptr;
+}
+
+bool OutputFile::Commit() {
+  if (!file_) return false;
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (!closed) {
+    Discard();
+    return false;
+  }
+  if (writing_ != path_) {
+    std::error_code ec;
+    std::filesystem::rename(writing_, path_, ec);
+    if (ec) {
+      Discard();
+      return false;
+    }
+  }
+  writing_.clear();
+  return true;
+}
+
+void OutputFile::Discard() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  if (!writing_.empty() && writing_ != path_) {
+    std::error_code ec;
+    std::filesystem::remove(writing_, ec);
+  }
+  writing_.clear();
+}
+
 bool WavWriter::Open(const std::string& path, uint32_t rate) {
-  file_ = std::fopen(path.c_str(), "wb");
   rate_ = rate;
   frames_ = 0;
-  ok_ = file_ != nullptr;
+  ok_ = out_.Open(path);
   uint8_t header[44] = {};
-  return ok_ && (ok_ = std::fwrite(header, 1, 44, file_) == 44);
+  return ok_ && (ok_ = std::fwrite(header, 1, 44, out_.File()) == 44);
 }
 
 bool WavWriter::Write(const int16_t* samples, uint32_t frames) {
-  if (!file_ || !ok_) return false;
+  if (!out_.File() || !ok_) return false;
   std::vector<uint8_t> bytes(static_cast<size_t>(frames) * 4);
   for (uint32_t i = 0; i < 2 * frames; ++i) shell::StoreS16(bytes.data() + 2 * i, samples[i]);
-  ok_ = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+  ok_ = std::fwrite(bytes.data(), 1, bytes.size(), out_.File()) == bytes.size();
   frames_ += frames;
   return ok_;
 }
 
+void WavWriter::Discard() { out_.Discard(); }
+
 bool WavWriter::Close() {
-  if (!file_) return false;
+  std::FILE* file = out_.File();
+  if (!file) return false;
   // A RIFF size field holds 32 bits: a WAV ends at about 6.7 hours.
   const uint32_t dataBytes = frames_ * 4 > 0xFFFFFFD0u ? 0xFFFFFFD0u : static_cast<uint32_t>(frames_ * 4);
   uint8_t h[44] = {};
@@ -70,28 +117,82 @@ bool WavWriter::Close() {
   shell::StoreU16(h + 34, 16);
   std::copy_n("data", 4, h + 36);
   shell::StoreU32(h + 40, dataBytes);
-  if (ok_) ok_ = std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(h, 1, 44, file_) == 44;
-  ok_ = std::fclose(file_) == 0 && ok_;
-  file_ = nullptr;
+  if (ok_) ok_ = std::fseek(file, 0, SEEK_SET) == 0 && std::fwrite(h, 1, 44, file) == 44;
+  if (ok_) {
+    ok_ = out_.Commit();
+  } else {
+    out_.Discard();
+  }
   return ok_;
 }
+
+std::string FfmpegFileArgument(const std::string& path) { return !path.empty() && path[0] == '-' ? "./" + path : path; }
 
 std::string VideoEncodeCommand(const std::string& videoOut, uint32_t fps, uint32_t scale) {
   return "ffmpeg -hide_banner -loglevel error -nostdin -y -f rawvideo -pix_fmt bgr24 -s 320x200 -r " +
          std::to_string(fps) + " -i - -vf scale=" + std::to_string(320 * scale) + ":" + std::to_string(200 * scale) +
-         ":flags=neighbor -c:v libx264 -preset fast -crf 16 -pix_fmt yuv420p " + Quote(videoOut);
+         ":flags=neighbor -c:v libx264 -preset fast -crf 16 -pix_fmt yuv420p " + Quote(FfmpegFileArgument(videoOut));
 }
 
 std::string MuxCommand(const std::string& video, const std::string& wav, const std::string& out) {
-  return "ffmpeg -hide_banner -loglevel error -nostdin -y -i " + Quote(video) + " -i " + Quote(wav) +
-         " -map 0:v:0 -map 1:a:0 -c:v copy -c:a aac -b:a 192k -movflags +faststart " + Quote(out);
+  return "ffmpeg -hide_banner -loglevel error -nostdin -y -i " + Quote(FfmpegFileArgument(video)) + " -i " +
+         Quote(FfmpegFileArgument(wav)) + " -map 0:v:0 -map 1:a:0 -c:v copy -c:a aac -b:a 192k -movflags +faststart " +
+         Quote(FfmpegFileArgument(out));
 }
 
-bool VideoPipe::Open(const std::string& command) {
+std::string DescribeExitStatus(int status) {
+  if (status == -1) return "could not be run";
 #ifdef _WIN32
-  pipe_ = popen(command.c_str(), "wb");
+  return "exit status " + std::to_string(status);
 #else
-  pipe_ = popen(command.c_str(), "w");
+  // The wait status as POSIX lays it out: the signal in the low 7 bits,
+  // the exit status in the next byte.
+  const int signal = status & 0x7F;
+  if (signal == 0) {
+    const int code = (status >> 8) & 0xFF;
+    // The command runs under the shell, which reports a child killed by
+    // signal N as status 128 + N and a missing command as 127.
+    if (code == 127) return "exit status 127 (command not found)";
+    if (code > 128 && code < 160)
+      return "exit status " + std::to_string(code) + " (killed by signal " + std::to_string(code - 128) + ")";
+    return "exit status " + std::to_string(code);
+  }
+  return "killed by signal " + std::to_string(signal);
+#endif
+}
+
+std::string LastLineOf(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return "";
+  std::string line, last;
+  for (int c; (c = std::fgetc(f)) != EOF;) {
+    if (c == '\n' || c == '\r') {
+      if (line.find_first_not_of(" \t") != std::string::npos) last = line;
+      line.clear();
+    } else {
+      line.push_back(static_cast<char>(c));
+    }
+  }
+  if (line.find_first_not_of(" \t") != std::string::npos) last = line;
+  std::fclose(f);
+  return last;
+}
+
+void IgnoreBrokenPipes() {
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+bool VideoPipe::Open(const std::string& command, const std::string& logPath) {
+  IgnoreBrokenPipes();
+  log_ = logPath;
+  status_ = 0;
+  const std::string logged = command + " 2> " + Quote(logPath);
+#ifdef _WIN32
+  pipe_ = popen(logged.c_str(), "wb");
+#else
+  pipe_ = popen(logged.c_str(), "w");
 #endif
   ok_ = pipe_ != nullptr;
   return ok_;
@@ -105,12 +206,27 @@ bool VideoPipe::Write(const uint8_t* picture) {
 
 bool VideoPipe::Close() {
   if (!pipe_) return false;
-  const int status = pclose(pipe_);
+  // A closed pipe also fails the flush here; the encoder's status tells why.
+  status_ = pclose(pipe_);
   pipe_ = nullptr;
-  return ok_ && status == 0;
+  return ok_ && status_ == 0;
+}
+
+std::string VideoPipe::Failure() const {
+  const std::string last = LastLineOf(log_);
+  std::string what = status_ == 0 ? "ffmpeg stopped taking frames" : "ffmpeg " + DescribeExitStatus(status_);
+  return last.empty() ? what : what + ": " + last;
 }
 
 bool RunCommand(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+bool RunLoggedCommand(const std::string& command, const std::string& logPath, std::string* failure) {
+  const int status = std::system((command + " 2> " + Quote(logPath)).c_str());
+  if (status == 0) return true;
+  const std::string last = LastLineOf(logPath);
+  *failure = DescribeExitStatus(status) + (last.empty() ? "" : ": " + last);
+  return false;
+}
 
 bool HaveFfmpeg() {
 #ifdef _WIN32

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/media_files.h"
+
 #ifdef HOLLOWMOOR_LIBPNG
 #include <png.h>
 
@@ -29,13 +31,14 @@ void StretchRow(const uint8_t* picture, int width, int height, int outWidth, int
 #ifdef HOLLOWMOOR_LIBPNG
 bool WritePng(const std::string& path, const uint8_t* picture, int width, int height, int outWidth, int outHeight) {
   if (width <= 0 || height <= 0 || outWidth <= 0 || outHeight <= 0) return false;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
+  // Written under a temporary name: a full disk leaves no truncated PNG.
+  OutputFile out;
+  if (!out.Open(path)) return false;
+  std::FILE* file = out.File();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    std::fclose(file);
     return false;
   }
   // The row is built before libpng can jump out, so nothing needs unwinding
@@ -43,7 +46,7 @@ bool WritePng(const std::string& path, const uint8_t* picture, int width, int he
   std::vector<uint8_t> row(static_cast<size_t>(outWidth) * 3);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+    out.Discard();
     return false;
   }
   png_init_io(png, file);
@@ -56,7 +59,7 @@ bool WritePng(const std::string& path, const uint8_t* picture, int width, int he
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  return !std::ferror(file) && out.Commit();
 }
 #else
 namespace {
@@ -118,10 +121,10 @@ bool WritePng(const std::string& path, const uint8_t* picture, int width, int he
   Chunk(out, "IHDR", header);
   Chunk(out, "IDAT", z);
   Chunk(out, "IEND", {});
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
-  const bool ok = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-  return std::fclose(file) == 0 && ok;
+  // Written under a temporary name: a full disk leaves no truncated PNG.
+  OutputFile file;
+  if (!file.Open(path)) return false;
+  return std::fwrite(out.data(), 1, out.size(), file.File()) == out.size() && file.Commit();
 }
 #endif
 

@@ -53,12 +53,15 @@ uint64_t RenderLength(const std::vector<uint8_t>& module, uint32_t seconds, std:
 
 int RenderMusic(const std::string& moduleFile, const std::string& wavFile, uint32_t seconds) {
   std::vector<uint8_t> module;
-  if (!music::ReadMusicFile(moduleFile, &module)) {
-    std::fprintf(stderr, "hollowmoor: cannot read %s\n", moduleFile.c_str());
+  shell::FileFault fault = shell::FileFault::None;
+  if (!music::ReadMusicFile(moduleFile, &module, &fault)) {
+    std::fprintf(stderr, "hollowmoor: cannot read %s: %s\n", moduleFile.c_str(), shell::FileFaultText(fault));
     return 1;
   }
   if (!Start(module)) {
-    std::fprintf(stderr, "hollowmoor: %s is not an S3M module this player can load\n", moduleFile.c_str());
+    char why[256];
+    music::DescribeModuleFault(music::LastModuleFault(), why, sizeof why);
+    std::fprintf(stderr, "hollowmoor: %s: %s\n", moduleFile.c_str(), why);
     return 1;
   }
   music::MusicStop();

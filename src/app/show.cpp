@@ -57,6 +57,7 @@ struct Jobs {
   WavWriter wav;         // --wav
   WavWriter captureWav;  // the capture's sound, joined to the video at the end
   bool wavOpen = false;
+  bool silenceNoted = false;
   bool failed = false;
   uint32_t stopScene = 0;
   double stopMs = 0;  // 0: no limit
@@ -66,9 +67,15 @@ struct Jobs {
   bool jumping = false;  // the progress line shows the jump of --start
   uint64_t unseenFrames = 0;
   std::string jumpLabel;
-  std::string videoTemp, wavTemp;
+  std::string videoTemp, wavTemp, ffmpegLog;
   int scene = 0;
 };
+
+// Everything the capture makes besides its result goes, whatever happens.
+void RemoveCaptureFiles(const Jobs& j) {
+  std::error_code ec;
+  for (const std::string& f : {j.videoTemp, j.wavTemp, j.ffmpegLog}) std::filesystem::remove(f, ec);
+}
 
 void OnFrame(const ShownFrame& f, void* user) {
   Jobs& j = *static_cast<Jobs*>(user);
@@ -109,8 +116,18 @@ void OnFrame(const ShownFrame& f, void* user) {
 void OnAudio(const int16_t* samples, uint32_t frames, void* user) {
   Jobs& j = *static_cast<Jobs*>(user);
   if (shell::Display.QuitRequested) return;
-  if (j.wavOpen) j.wav.Write(samples, frames);
-  if (j.capturing) j.captureWav.Write(samples, frames);
+  // A WAV that cannot take more (a full disk) ends the run now rather
+  // than after the whole show.
+  if (j.wavOpen && !j.wav.Write(samples, frames)) {
+    std::fprintf(stderr, "\nhollowmoor: writing %s failed\n", j.options->showWav.c_str());
+    j.failed = true;
+    StopVirtualRun();
+  }
+  if (j.capturing && !j.captureWav.Write(samples, frames)) {
+    std::fprintf(stderr, "\nhollowmoor: writing the capture's sound failed\n");
+    j.failed = true;
+    StopVirtualRun();
+  }
 }
 
 void OnScene(int scene, void* user) {
@@ -121,6 +138,14 @@ void OnScene(int scene, void* user) {
     j.jumping = false;
     j.progress.Finish();
     j.progress.Start(j.totalMs);
+  }
+  if (!j.silenceNoted) {
+    // The load has said why there is no music; the WAV asked for is still
+    // written, and the person should know it holds nothing but silence.
+    j.silenceNoted = true;
+    const music::MusicLoad load = music::LastMusicLoad().load;
+    if (j.wavOpen && load != music::MusicLoad::Playing && load != music::MusicLoad::Off)
+      std::fprintf(stderr, "hollowmoor: %s will hold silence: there is no music to write\n", j.options->showWav.c_str());
   }
   if (j.stopScene != 0 && static_cast<uint32_t>(scene) >= j.stopScene) StopVirtualRun();
 }
@@ -151,8 +176,10 @@ bool OnReady(void* user) {
   }
   if (!o.captureOut.empty()) {
     if (!j.captureWav.Open(j.wavTemp, kAudioRate) ||
-        !j.video.Open(VideoEncodeCommand(j.videoTemp, o.fps, CaptureScale(o)))) {
+        !j.video.Open(VideoEncodeCommand(j.videoTemp, o.fps, CaptureScale(o)), j.ffmpegLog)) {
       std::fprintf(stderr, "hollowmoor: cannot start the capture into %s\n", o.captureOut.c_str());
+      j.captureWav.Discard();
+      RemoveCaptureFiles(j);
       return false;
     }
     j.capturing = true;
@@ -189,6 +216,7 @@ int RunOnVirtualClock(const Options& o) {
   }
   jobs.videoTemp = o.captureOut + ".video.mkv";
   jobs.wavTemp = o.captureOut + ".audio.wav";
+  jobs.ffmpegLog = o.captureOut + ".ffmpeg.log";
   if (!o.captureOut.empty() && !HaveFfmpeg()) {
     std::fprintf(stderr, "hollowmoor: --capture needs the ffmpeg command (apt-get install ffmpeg)\n");
     return 1;
@@ -219,23 +247,36 @@ int RunOnVirtualClock(const Options& o) {
   jobs.progress.Finish();
 
   bool ok = result.status == 0 && !jobs.failed;
-  if (jobs.wavOpen && !jobs.wav.Close()) {
-    std::fprintf(stderr, "hollowmoor: writing %s failed\n", o.showWav.c_str());
-    ok = false;
+  if (jobs.wavOpen) {
+    // A run that failed (the pack could not be used, a write failed, the
+    // encoder stopped) leaves no WAV behind.
+    if (result.status != 0 || jobs.failed) {
+      jobs.wav.Discard();
+    } else if (!jobs.wav.Close()) {
+      if (!jobs.failed) std::fprintf(stderr, "hollowmoor: writing %s failed\n", o.showWav.c_str());
+      ok = false;
+    }
   }
   if (jobs.capturing) {
     const bool videoOk = jobs.video.Close();
     const bool wavOk = jobs.captureWav.Close();
     if (ok && videoOk && wavOk) {
-      ok = RunCommand(MuxCommand(jobs.videoTemp, jobs.wavTemp, o.captureOut));
-      if (!ok) std::fprintf(stderr, "hollowmoor: ffmpeg could not write %s\n", o.captureOut.c_str());
+      std::string why;
+      ok = RunLoggedCommand(MuxCommand(jobs.videoTemp, jobs.wavTemp, o.captureOut), jobs.ffmpegLog, &why);
+      if (!ok) {
+        std::fprintf(stderr, "hollowmoor: ffmpeg could not write %s: %s\n", o.captureOut.c_str(), why.c_str());
+        std::error_code ec;
+        std::filesystem::remove(o.captureOut, ec);
+      }
     } else {
-      std::fprintf(stderr, "hollowmoor: the capture failed\n");
+      if (!videoOk)
+        std::fprintf(stderr, "hollowmoor: the capture into %s failed: %s\n", o.captureOut.c_str(),
+                     jobs.video.Failure().c_str());
+      else
+        std::fprintf(stderr, "hollowmoor: the capture into %s failed\n", o.captureOut.c_str());
       ok = false;
     }
-    std::error_code ec;
-    std::filesystem::remove(jobs.videoTemp, ec);
-    std::filesystem::remove(jobs.wavTemp, ec);
+    RemoveCaptureFiles(jobs);
     if (ok)
       std::fprintf(stderr, "hollowmoor: wrote %s: %llu frames at %u fps, %llu audio frames at %u Hz\n",
                    o.captureOut.c_str(), static_cast<unsigned long long>(result.framesShown), o.fps,
@@ -361,6 +402,7 @@ int RunInWindow(const Options& options, const platform::DisplayBackend& screen, 
     shell::ShutDownDisplay();
     return status;
   }
+  ReportMusicStart(options.dataDir, stderr);
 
   JumpState jumpState;
   timeline::TimelineHooks hooks;

@@ -114,6 +114,7 @@ VirtualResult RunVirtual(const VirtualRun& run) {
       result.status = 1;
       timeline::EndSequence();
     } else {
+      ReportMusicStart(run.dataDir, stderr);
       timeline::TimelineHooks hooks;
       hooks.sceneStarted = OnSceneStarted;
       hooks.user = &state;

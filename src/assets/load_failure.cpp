@@ -47,7 +47,13 @@ void DescribeLoadFailure(const PackResult& r, const char* folderShown, char* out
       std::snprintf(out, outSize, "%s in %s is sound", kPackFileName, folder);
       break;
     case PackStatus::NotFound:
-      std::snprintf(out, outSize, "file not found: %s in folder %s", kPackFileName, folder);
+      // The picture says "file not found" whatever the reason; the line
+      // says what stands in the way when the file is there.
+      if (r.openFault == shell::FileFault::Missing)
+        std::snprintf(out, outSize, "file not found: %s in folder %s", kPackFileName, folder);
+      else
+        std::snprintf(out, outSize, "cannot read %s in folder %s: %s", kPackFileName, folder,
+                      shell::FileFaultText(r.openFault));
       break;
     case PackStatus::TooShort:
       std::snprintf(out, outSize, "%s in folder %s ends inside entry %d \"%s\" after %llu bytes (a pack is %u)",

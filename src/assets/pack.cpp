@@ -45,7 +45,7 @@ void ExpandBmpTexture(const uint8_t* bmp, uint8_t* texture) {
 
 PackResult ReadPack(const PackRow* directory, const char* path) {
   PackResult result{PackStatus::Loaded, -1, 0, {-1, PackFault::None, {}, -1, 0, 0}};
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = shell::OpenRegularFile(path, &result.openFault);
   if (!file) {
     result.status = PackStatus::NotFound;
     return result;

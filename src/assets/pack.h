@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "geometry/mesh.h"
+#include "shell/files.h"
 
 namespace assets {
 
@@ -383,7 +384,8 @@ enum class PackFault : uint8_t {
   NotPoints,        // a PolygonObject where points are expected
   TooFewPoints,     // sprite points without their eight box corners
   MappingTooShort,  // fewer mapping-source vertices than the object they map
-  ShapeDiffers,     // a shape or tree whose counts do not fit the entry in other
+  ShapeDiffers,     // a morph shape whose counts differ from the rest of its set (other)
+  SourceTooShort,   // a mapping source with fewer vertices than every object it maps
 };
 
 struct PackProblem {
@@ -401,6 +403,8 @@ struct PackResult {
   uint64_t bytes;       // TooShort: bytes the file held; otherwise kPackBytes, or more when bytes follow
                         // the last entry (at least kPackBytes + 1; they are never read)
   PackProblem problem;  // Unsound: the first problem found
+  // NotFound: why the file could not be opened (missing, a folder, ...).
+  shell::FileFault openFault = shell::FileFault::Missing;
 };
 
 // Joins folder and file name ("" or null is the current folder). False when
@@ -415,7 +419,8 @@ void ExpandBmpTexture(const uint8_t* bmp, uint8_t* texture);
 // One sequential pass over the file at path: each row's bytes straight into
 // its slot, BMP textures through SavedFrame and ExpandBmpTexture. Nothing is
 // allocated. Reports a short file, and whether bytes follow the last entry
-// (harmless: nothing reads them); checks no content.
+// (harmless: nothing reads them); checks no content. Only a regular file is
+// opened (NotFound with openFault saying why otherwise).
 PackResult ReadPack(const PackRow* directory, const char* path);
 
 // The show's loader: reads folder/hollowmr.dat through PackDirectory, then

@@ -1,6 +1,7 @@
 #include "assets/pack_check.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace assets {
 namespace {
@@ -48,21 +49,59 @@ uint32_t ValidatePack(PackProblem* problems, uint32_t capacity) {
     if (!sound[i]) found.Add({static_cast<int32_t>(i), fault, c, -1, 0, 0});
   }
   // The needs of several entries together, checked only between entries
-  // that are sound on their own.
-  for (const MappingShare& m : kMappingShares) {
-    const auto o = static_cast<uint32_t>(m.object), s = static_cast<uint32_t>(m.source);
-    if (sound[o] && sound[s] && checks[o].vertices > checks[s].vertices)
-      found.Add({static_cast<int32_t>(o), PackFault::MappingTooShort, checks[o], static_cast<int32_t>(s),
-                  checks[s].vertices, checks[s].faces});
+  // that are sound on their own. The problem names the entry that is most
+  // likely the damaged one: the odd one out of its group.
+  for (size_t i = 0; i < std::size(kMappingShares); ++i) {
+    const auto s = static_cast<uint32_t>(kMappingShares[i].source);
+    bool seen = false;
+    for (size_t j = 0; j < i; ++j) seen |= kMappingShares[j].source == kMappingShares[i].source;
+    if (seen || !sound[s]) continue;
+    // A source shorter than every one of several objects it maps is itself
+    // the one at fault; otherwise each object that outgrows it is.
+    uint32_t objects = 0, over = 0, largest = 0;
+    for (const MappingShare& m : kMappingShares) {
+      const auto o = static_cast<uint32_t>(m.object);
+      if (m.source != kMappingShares[i].source || !sound[o]) continue;
+      ++objects;
+      if (checks[o].vertices > checks[s].vertices) ++over;
+      if (largest == 0 || checks[o].vertices > checks[largest].vertices) largest = o;
+    }
+    if (objects >= 2 && over == objects) {
+      found.Add({static_cast<int32_t>(s), PackFault::SourceTooShort, checks[s], static_cast<int32_t>(largest),
+                 checks[largest].vertices, checks[largest].faces});
+      continue;
+    }
+    for (const MappingShare& m : kMappingShares) {
+      const auto o = static_cast<uint32_t>(m.object);
+      if (m.source == kMappingShares[i].source && sound[o] && checks[o].vertices > checks[s].vertices)
+        found.Add({static_cast<int32_t>(o), PackFault::MappingTooShort, checks[o], static_cast<int32_t>(s),
+                   checks[s].vertices, checks[s].faces});
+    }
   }
   for (const auto& part : kMorphShapes) {
-    const auto first = static_cast<uint32_t>(part[0]);
-    for (int k = 1; k < 5; ++k) {
+    // The counts most shapes share (shape 0's on a tie) are the set's; each
+    // shape that differs from them is at fault, shape 0 included.
+    const auto same = [&](uint32_t a, uint32_t b) {
+      return checks[a].vertices == checks[b].vertices && checks[a].faces == checks[b].faces;
+    };
+    int reference = -1, best = 0;
+    for (int k = 0; k < 5; ++k) {
       const auto shape = static_cast<uint32_t>(part[k]);
-      if (!sound[first] || !sound[shape]) continue;
-      if (checks[shape].vertices != checks[first].vertices || checks[shape].faces != checks[first].faces)
-        found.Add({static_cast<int32_t>(shape), PackFault::ShapeDiffers, checks[shape], static_cast<int32_t>(first),
-                  checks[first].vertices, checks[first].faces});
+      if (!sound[shape]) continue;
+      int agree = 0;
+      for (Entry e : part) agree += sound[static_cast<uint32_t>(e)] && same(shape, static_cast<uint32_t>(e));
+      if (agree > best) {
+        best = agree;
+        reference = k;
+      }
+    }
+    if (reference < 0) continue;
+    const auto ref = static_cast<uint32_t>(part[reference]);
+    for (Entry e : part) {
+      const auto shape = static_cast<uint32_t>(e);
+      if (sound[shape] && !same(shape, ref))
+        found.Add({static_cast<int32_t>(shape), PackFault::ShapeDiffers, checks[shape], static_cast<int32_t>(ref),
+                   checks[ref].vertices, checks[ref].faces});
     }
   }
   return found.count;
@@ -113,12 +152,19 @@ void DescribeProblem(const PackProblem& p, char* out, uint32_t outSize) {
       std::snprintf(rest, left, "%u points; sprite points begin with 8 box corners", c.vertices);
       break;
     case PackFault::MappingTooShort:
-      std::snprintf(rest, left, "%u vertices, more than the %u of \"%s\" whose mapping array it is drawn with",
-                    c.vertices, p.otherVertices, otherName);
+      std::snprintf(rest, left, "%u vertices, more than the %u of entry %d \"%s\" whose mapping array it is drawn with",
+                    c.vertices, p.otherVertices, p.other + 1, otherName);
+      break;
+    case PackFault::SourceTooShort:
+      std::snprintf(rest, left,
+                    "%u vertices, fewer than every object drawn with its mapping array (entry %d \"%s\" has %u)",
+                    c.vertices, p.other + 1, otherName, p.otherVertices);
       break;
     case PackFault::ShapeDiffers:
-      std::snprintf(rest, left, "%u vertices and %u faces, but shape 0 \"%s\" has %u and %u (morph shapes must match)",
-                    c.vertices, c.faces, otherName, p.otherVertices, p.otherFaces);
+      std::snprintf(rest, left,
+                    "%u vertices and %u faces, but the other shapes of its morph set (entry %d \"%s\") have %u and %u "
+                    "(morph shapes must match)",
+                    c.vertices, c.faces, p.other + 1, otherName, p.otherVertices, p.otherFaces);
       break;
   }
 }

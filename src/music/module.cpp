@@ -3,6 +3,7 @@
 // the data is cut or skipped.
 #include "music/module.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,6 +19,12 @@ MusicModule Module;
 namespace {
 
 int32_t AllocationsLeft = -1;
+ModuleLoadFault LastFault{ModuleFault::None, 0, 0};
+
+bool Fail(ModuleFault fault, uint64_t sampleBytes = 0, uint32_t fileBytes = 0) {
+  LastFault = {fault, sampleBytes, fileBytes};
+  return false;
+}
 
 bool AllocationFails() {
   if (AllocationsLeft < 0) return false;
@@ -74,10 +81,21 @@ void FillSlot(const Bytes& in, uint64_t at, InstrumentSlot& s) {
   if (s.loopEnd < s.loopBegin) s.flags &= static_cast<uint8_t>(~kSampleLoops);
 }
 
+// Whether slot i gets sample data copied from the file.
+bool WantsSampleData(const Bytes& in, uint64_t header, const InstrumentSlot& s) {
+  return header != 0 && s.length != 0 && s.type == 1 && in.U8(header + 0x1E) == 0 && SampleDataOffset(in, header) != 0;
+}
+
+// Bytes copied for a slot's sample: a looping sample keeps up to its loop end.
+uint32_t SampleCopyBytes(const InstrumentSlot& s) {
+  const uint32_t length = (s.flags & kSampleLoops) && s.length > s.loopEnd ? s.loopEnd : s.length;
+  return length * ((s.flags & kSample16Bit) ? 2 : 1);
+}
+
 bool LoadSampleData(const Bytes& in, uint64_t header, uint16_t sampleFormat, InstrumentSlot& s) {
   if ((s.flags & kSampleLoops) && s.length > s.loopEnd) s.length = s.loopEnd;
   const uint32_t width = (s.flags & kSample16Bit) ? 2 : 1;
-  const uint32_t bytes = s.length * width;
+  const uint32_t bytes = SampleCopyBytes(s);
   s.block = static_cast<uint8_t*>(MusicAlloc(bytes + kSampleGuard));
   if (!s.block) return false;
   s.data = s.block + kSampleGuard;
@@ -118,6 +136,22 @@ void* MusicRealloc(void* block, uint32_t bytes) {
 void MusicFree(void* block) { std::free(block); }
 void FailAllocationAfter(int32_t count) { AllocationsLeft = count; }
 
+ModuleLoadFault LastModuleFault() { return LastFault; }
+
+void DescribeModuleFault(const ModuleLoadFault& f, char* out, uint32_t outSize) {
+  switch (f.fault) {
+    case ModuleFault::None: std::snprintf(out, outSize, "loaded"); break;
+    case ModuleFault::NotModule: std::snprintf(out, outSize, "not an S3M module this player can load"); break;
+    case ModuleFault::SamplesTooLarge:
+      std::snprintf(out, outSize,
+                    "its instruments name %llu bytes of sample data, more than %u times the file's %u bytes "
+                    "(instruments sharing or overlapping one sample)",
+                    static_cast<unsigned long long>(f.sampleBytes), kMaxSampleBytesPerFileByte, f.fileBytes);
+      break;
+    case ModuleFault::OutOfMemory: std::snprintf(out, outSize, "not enough memory to load it"); break;
+  }
+}
+
 void FreeModuleMemory() {
   for (InstrumentSlot& s : Module.Instruments) {
     MusicFree(s.block);
@@ -135,7 +169,8 @@ bool LoadModule(const uint8_t* data, uint32_t size) {
   // Sample sizes with their tails must stay countable in 32 bits.
   if (size > kMaxModuleBytes * 64u) size = kMaxModuleBytes * 64u;
   const Bytes in{data, size};
-  if (size < 112 || in.U8(0x1D) != 16 || std::memcmp(data + 0x2C, "SCRM", 4) != 0) return false;
+  LastFault = {ModuleFault::None, 0, 0};
+  if (size < 112 || in.U8(0x1D) != 16 || std::memcmp(data + 0x2C, "SCRM", 4) != 0) return Fail(ModuleFault::NotModule);
 
   uint32_t orders = in.U16(0x20);
   uint32_t instruments = in.U16(0x22);
@@ -166,11 +201,20 @@ bool LoadModule(const uint8_t* data, uint32_t size) {
   std::memset(Module.Instruments, 0, sizeof Module.Instruments);
   // Headers that lie (wholly or partly) outside the data are skipped.
   uint64_t headerAt[kMaxInstruments] = {};
+  uint64_t sampleBytes = 0;
   for (uint32_t i = 0; i < instruments; ++i) {
     const uint64_t at = static_cast<uint64_t>(in.U16(instrumentTableAt + 2 * i)) * 16;
     if (at == 0 || !in.Has(at, kInstrumentHeaderBytes)) continue;
     headerAt[i] = at;
     FillSlot(in, at, Module.Instruments[i]);
+    if (WantsSampleData(in, at, Module.Instruments[i])) sampleBytes += SampleCopyBytes(Module.Instruments[i]);
+  }
+  // Each sample is cut to what the file holds, but many instruments may
+  // name the same bytes: without this bound a 16 MiB file could make the
+  // loader copy 100 times as much.
+  if (sampleBytes > static_cast<uint64_t>(kMaxSampleBytesPerFileByte) * size) {
+    MusicStop();
+    return Fail(ModuleFault::SamplesTooLarge, sampleBytes, size);
   }
 
   for (uint32_t i = 0; i < patterns; ++i) {
@@ -178,24 +222,22 @@ bool LoadModule(const uint8_t* data, uint32_t size) {
     if (at == 0) continue;
     if (!LoadPattern(in, at, i)) {
       MusicStop();
-      return false;
+      return Fail(ModuleFault::OutOfMemory);
     }
   }
 
   for (uint32_t i = 0; i < instruments; ++i) {
     InstrumentSlot& s = Module.Instruments[i];
-    if (headerAt[i] == 0 || s.length == 0 || s.type != 1 || in.U8(headerAt[i] + 0x1E) != 0 ||
-        SampleDataOffset(in, headerAt[i]) == 0)
-      continue;
+    if (!WantsSampleData(in, headerAt[i], s)) continue;
     if (!LoadSampleData(in, headerAt[i], sampleFormat, s)) {
       MusicStop();
-      return false;
+      return Fail(ModuleFault::OutOfMemory);
     }
   }
 
   if (!ExtendSamples()) {
     MusicStop();
-    return false;
+    return Fail(ModuleFault::OutOfMemory);
   }
 
   const bool panningTable = in.U8(0x35) == 252;

@@ -60,9 +60,32 @@ struct MusicModule {
 
 extern MusicModule Module;
 
+// A module may name the same sample data from several instruments (or
+// claim overlapping stretches of the file), so what the loader copies is
+// bounded by what the file holds: a module whose samples would need more
+// than this many times its own size is refused.
+constexpr uint32_t kMaxSampleBytesPerFileByte = 4;
+
+// Why the last LoadModule failed.
+enum class ModuleFault : uint8_t {
+  None,
+  NotModule,        // no S3M header
+  SamplesTooLarge,  // the samples would need more than the bound above
+  OutOfMemory,
+};
+struct ModuleLoadFault {
+  ModuleFault fault;
+  uint64_t sampleBytes;  // SamplesTooLarge: what the samples would need
+  uint32_t fileBytes;    // the size the bound was taken from
+};
+ModuleLoadFault LastModuleFault();
+// One line for a failed load (no newline), e.g. "its samples would need ...".
+void DescribeModuleFault(const ModuleLoadFault& fault, char* out, uint32_t outSize);
+
 // Parses an S3M module of `size` bytes into Module and sets the player's
-// start values. False when the bytes are not a module (nothing changed) or
-// memory ran out (everything made so far released).
+// start values. False when the bytes are not a module (nothing changed),
+// its samples would need more than the bound above or memory ran out
+// (everything made so far released); LastModuleFault says which.
 bool LoadModule(const uint8_t* data, uint32_t size);
 
 // Unrolls short loops and appends the loop continuation or the fade tail to

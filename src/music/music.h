@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "music/module.h"
 #include "music/output.h"
+#include "shell/files.h"
 
 namespace music {
 
@@ -19,13 +21,37 @@ constexpr const char* kMusicFileName = "hollowmr.s3m";
 enum class MusicRoute : uint8_t { Device, Offline, Off };
 void SetMusicRoute(MusicRoute route);
 
+// How the last LoadMusic went. Anything but Playing and Off leaves the
+// show silent, and the person running it should be told (DescribeMusicLoad).
+enum class MusicLoad : uint8_t {
+  Playing,
+  Off,         // the route was Off: nothing was read or started
+  Unreadable,  // the file could not be opened (file says why)
+  Empty,
+  Rejected,    // the loader refused the bytes (module says why)
+  NoDevice,    // the module is sound but no sound device opened
+  NoMemory,
+};
+struct MusicLoadResult {
+  MusicLoad load;
+  shell::FileFault file;
+  ModuleLoadFault module;
+};
+
 // Reads the module from `folder` (empty = the current folder) and starts
 // playback along the chosen route. A missing file, a rejected module or a
-// failed device leave the show silent.
-void LoadMusic(const std::string& folder);
+// failed device leave the show silent. The result is also kept for
+// LastMusicLoad.
+MusicLoadResult LoadMusic(const std::string& folder);
+MusicLoadResult LastMusicLoad();
 void StopMusic();
 
-// Reads a whole file, at most kMaxModuleBytes; empty when it cannot be read.
-bool ReadMusicFile(const std::string& path, std::vector<uint8_t>* bytes);
+// The line (no newline) telling why the show is silent, naming the file
+// in folderShown; false when there is nothing to tell (Playing or Off).
+bool DescribeMusicLoad(const MusicLoadResult& result, const char* folderShown, char* out, uint32_t outSize);
+
+// Reads a whole regular file, at most kMaxModuleBytes; false (and no bytes)
+// when it cannot be opened, with the reason in *fault when asked for.
+bool ReadMusicFile(const std::string& path, std::vector<uint8_t>* bytes, shell::FileFault* fault = nullptr);
 
 }  // namespace music

@@ -82,6 +82,12 @@ int16_t* WaveBuffers[platform::kAudioBufferSlots] = {};
 bool Prepared[platform::kAudioBufferSlots] = {};
 uint32_t CurrentBuffer = 0;
 bool Offline = false;  // started by MusicInitOffline: MusicRender may pull
+StartFault LastStart = StartFault::None;
+
+bool StartFailed(StartFault fault) {
+  LastStart = fault;
+  return false;
+}
 
 // A program that ends without stopping the music still joins the output
 // thread and closes the device before the state above goes away (it is
@@ -188,8 +194,11 @@ bool OpenDevice() {
 
 void SetAudioBackend(const platform::AudioBackend* backend) { Backend = backend; }
 
+StartFault LastStartFault() { return LastStart; }
+
 bool MusicInit(const uint8_t* data, uint32_t size, uint8_t interpolate, uint32_t rate) {
-  if (!PrepareStart(interpolate, rate)) return false;
+  LastStart = StartFault::None;
+  if (!PrepareStart(interpolate, rate)) return StartFailed(StartFault::Memory);
   for (bool& p : Prepared) p = false;
   OutputClose();
   FramesLeftInTick = 0;
@@ -197,16 +206,17 @@ bool MusicInit(const uint8_t* data, uint32_t size, uint8_t interpolate, uint32_t
   if (!OpenDevice()) {
     OutputClose();
     MusicStop();
-    return false;
+    return StartFailed(StartFault::Device);
   }
   // The thread already queues silence while the module loads.
-  return FinishStart(data, size);
+  return FinishStart(data, size) || StartFailed(StartFault::Module);
 }
 
 bool MusicInitOffline(const uint8_t* data, uint32_t size, uint8_t interpolate, uint32_t rate) {
-  if (!PrepareStart(interpolate, rate)) return false;
+  LastStart = StartFault::None;
+  if (!PrepareStart(interpolate, rate)) return StartFailed(StartFault::Memory);
   FramesLeftInTick = 0;
-  if (!FinishStart(data, size)) return false;
+  if (!FinishStart(data, size)) return StartFailed(StartFault::Module);
   Offline = true;
   return true;
 }
@@ -275,7 +285,7 @@ bool MusicAttachDevice() {
   CurrentBuffer = 0;
   if (!OpenDevice()) {
     MusicStop();
-    return false;
+    return StartFailed(StartFault::Device);
   }
   return true;
 }

@@ -32,6 +32,11 @@ void SetAudioBackend(const platform::AudioBackend* backend);
 // Opens the device, starts the output thread and the song. True when the
 // music plays; false with nothing left open or allocated.
 bool MusicInit(const uint8_t* data, uint32_t size, uint8_t interpolate, uint32_t rate);
+// Why the last start (MusicInit, MusicInitOffline, MusicAttachDevice)
+// failed; Module: LastModuleFault (module.h) tells more.
+enum class StartFault : uint8_t { None, Memory, Device, Module };
+StartFault LastStartFault();
+
 // Stops and releases everything; harmless when nothing runs.
 void MusicStop();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@
 #include "support/pack_builder.h"
 #include "music/music.h"
 #include "support/s3m_songs.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -92,7 +97,7 @@ TEST(CheckDataTest, EveryProblemGetsALineAndFailsTheCheck) {
   EXPECT_EQ(Count(r.text, "problem: "), 3u) << r.text;
   EXPECT_NE(r.text.find("entry 123 \"data\\head.wob\""), std::string::npos) << r.text;
   EXPECT_NE(r.text.find("entry 127 \"data\\galler.wob\""), std::string::npos) << r.text;
-  EXPECT_NE(r.text.find("hollowmr.s3m: not a module"), std::string::npos) << r.text;
+  EXPECT_NE(r.text.find("hollowmr.s3m: not an S3M module"), std::string::npos) << r.text;
 }
 
 TEST(CheckDataTest, MissingFilesAreProblems) {
@@ -100,6 +105,25 @@ TEST(CheckDataTest, MissingFilesAreProblems) {
   EXPECT_NE(r.status, 0);
   EXPECT_EQ(Count(r.text, "problem: "), 2u) << r.text;
   EXPECT_NE(r.text.find("file not found: hollowmr.dat"), std::string::npos) << r.text;
+}
+
+// Names that are not regular files are refused without being opened: a
+// FIFO with no writer would otherwise hold the check for ever.
+TEST(CheckDataTest, NonRegularFilesAreProblemsThatDoNotBlock) {
+  const std::string folder = test::MakeTempFolder("check");
+  std::filesystem::create_directory(folder + "/" + assets::kPackFileName);
+#ifndef _WIN32
+  ASSERT_EQ(0, ::mkfifo((folder + "/" + music::kMusicFileName).c_str(), 0644));
+#endif
+  const CheckRun r = Check(folder);
+  EXPECT_NE(r.status, 0);
+  EXPECT_EQ(Count(r.text, "problem: "), 2u) << r.text;
+  EXPECT_NE(r.text.find("cannot read hollowmr.dat in folder " + app::FolderShown(folder) + ": a folder"),
+            std::string::npos)
+      << r.text;
+#ifndef _WIN32
+  EXPECT_NE(r.text.find("hollowmr.s3m: cannot be read: not a regular file"), std::string::npos) << r.text;
+#endif
 }
 
 }  // namespace

@@ -117,6 +117,11 @@ TEST(LoadFailureTextTest, EveryStatusNamesTheFileFolderAndEntry) {
   };
   const Case cases[] = {
       {{PackStatus::NotFound, -1, 0, {}}, "file not found@", "file not found"},
+      // A pack that is there but cannot be read keeps the picture's words;
+      // the line says what is in the way.
+      {{PackStatus::NotFound, -1, 0, {}, shell::FileFault::Denied}, "file not found@", "cannot read hollowmr.dat in folder /data/here: permission denied"},
+      {{PackStatus::NotFound, -1, 0, {}, shell::FileFault::Folder}, "file not found@", ": a folder"},
+      {{PackStatus::NotFound, -1, 0, {}, shell::FileFault::NotRegular}, "file not found@", ": not a regular file"},
       {{PackStatus::TooShort, 122, 1000, {}}, "file too short@", "entry 123 \"data\\head.wob\" after 1000 bytes"},
   };
   for (const Case& c : cases) {

@@ -212,6 +212,14 @@ TEST_F(PackLoadTest, DamagedPacksAreRefused) {
        PackStatus::Unsound, Entry::LipsE, PackFault::ShapeDiffers, ok},
       {"tree larger than fa1.wob", [&](auto& p) { test::PutEntry(p, Entry::Fa5, poly(3, 2)); }, PackStatus::Unsound,
        Entry::Fa5, PackFault::MappingTooShort, ok},
+      // When the entry the others are measured against is the damaged one,
+      // it is the one named.
+      {"head.wob, shape 0, with more vertices", [&](auto& p) { test::PutEntry(p, Entry::Head, poly(1, 2)); },
+       PackStatus::Unsound, Entry::Head, PackFault::ShapeDiffers, ok},
+      {"fa1.wob shorter than every tree it maps",
+       [&](auto& p) { test::PutEntry(p, Entry::Fa1, test::MakePolygonObject({{1, 0, 0}}, {{0, 0, 0}})); },
+       PackStatus::Unsound, Entry::Fa1,
+       PackFault::SourceTooShort, ok},
       {"mapping source shorter than 3muszer.wob",
        [&](auto& p) { test::PutEntry(p, Entry::Muszert3, test::MakePointObject(std::vector<test::Vertex>(11))); },
        PackStatus::Unsound, Entry::Muszer3, PackFault::MappingTooShort, ok},
@@ -231,7 +239,13 @@ TEST_F(PackLoadTest, DamagedPacksAreRefused) {
       EXPECT_EQ(r.problem.mesh.fault, c.meshFault) << c.what;
       char line[512];
       DescribeProblem(r.problem, line, sizeof line);
-      EXPECT_NE(std::string(line).find(Info(c.entry).name), std::string::npos) << line;
+      // The line begins with the entry at fault and names its partner by number too.
+      const std::string first = "entry " + std::to_string(static_cast<int>(c.entry) + 1) + " \"" + Info(c.entry).name;
+      EXPECT_EQ(std::string(line).rfind(first, 0), 0u) << line;
+      if (r.problem.other >= 0) {
+        EXPECT_NE(std::string(line).find("entry " + std::to_string(r.problem.other + 1) + " \""), std::string::npos)
+            << line;
+      }
     }
   }
 }

@@ -1,8 +1,17 @@
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "music/music.h"
 #include "music_fixture.h"
 #include "shell/bytes.h"
+#include "support/pack_builder.h"
+#include "support/s3m_songs.h"
 
 namespace {
 
@@ -315,6 +324,111 @@ TEST_F(LoaderTest, RunningOutOfMemoryReleasesEverything) {
   }
   music::FailAllocationAfter(8);
   EXPECT_TRUE(music::MusicInitOffline(bytes.data(), static_cast<uint32_t>(bytes.size()), 1, 44100));
+}
+
+// A module whose instrument pointers all name one header that claims the
+// whole file as its sample: every slot would copy the file again.
+std::vector<uint8_t> SharedSampleModule(uint32_t fileBytes, uint16_t instruments) {
+  std::vector<uint8_t> m(fileBytes, 0x11);
+  std::memset(m.data(), 0, 0x260);
+  m[0x1D] = 16;
+  std::memcpy(m.data() + 0x2C, "SCRM", 4);
+  shell::StoreU16(m.data() + 0x20, 2);  // orders
+  shell::StoreU16(m.data() + 0x22, instruments);
+  shell::StoreU16(m.data() + 0x2A, 2);  // unsigned samples
+  m[0x60] = 255;
+  m[0x61] = 255;
+  for (uint16_t i = 0; i < instruments; ++i) shell::StoreU16(m.data() + 0x62 + 2 * i, 0x20);  // header at 0x200
+  uint8_t* h = m.data() + 0x200;
+  h[0] = 1;
+  shell::StoreU16(h + 0x0E, 1);               // sample data from byte 16
+  shell::StoreU32(h + 0x10, 0xFFFFFFFFu);     // longer than anything: cut to the file
+  h[0x1C] = 64;
+  shell::StoreU32(h + 0x20, 8363);
+  return m;
+}
+
+TEST_F(LoaderTest, SamplesNamedManyTimesAreBoundedByTheFileSize) {
+  constexpr uint32_t kFile = 64 * 1024;
+  struct Case {
+    uint16_t instruments;
+    bool loads;
+  };
+  // Within four times the file the copies are made (a module may share a
+  // sample between a few instruments); beyond it the module is refused
+  // before anything is copied.
+  for (const Case& c : {Case{1, true}, Case{4, true}, Case{5, false}, Case{100, false}}) {
+    const std::vector<uint8_t> bytes = SharedSampleModule(kFile, c.instruments);
+    EXPECT_EQ(StartBytes(bytes), c.loads) << c.instruments;
+    const music::ModuleLoadFault f = music::LastModuleFault();
+    if (c.loads) {
+      EXPECT_EQ(f.fault, music::ModuleFault::None);
+      for (uint16_t i = 0; i < c.instruments; ++i) EXPECT_EQ(Module.Instruments[i].length, kFile - 16) << i;
+    } else {
+      EXPECT_EQ(music::LastStartFault(), music::StartFault::Module);
+      EXPECT_EQ(f.fault, music::ModuleFault::SamplesTooLarge);
+      EXPECT_EQ(f.sampleBytes, uint64_t{c.instruments} * (kFile - 16));
+      EXPECT_EQ(f.fileBytes, kFile);
+      for (const music::InstrumentSlot& s : Module.Instruments) EXPECT_EQ(s.block, nullptr);
+      char line[256];
+      music::DescribeModuleFault(f, line, sizeof line);
+      EXPECT_NE(std::string(line).find("more than 4 times the file's 65536 bytes"), std::string::npos) << line;
+    }
+    music::MusicStop();
+  }
+}
+
+// Whatever keeps the show's module from playing is named in one line; the
+// show itself goes on silent.
+TEST_F(LoaderTest, LoadMusicSaysWhyTheShowIsSilent) {
+  using music::MusicLoad;
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& folder)> make;
+    MusicLoad load;
+    const char* says;
+  };
+  const std::string file = music::kMusicFileName;
+  auto write = [](const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  };
+  const Case cases[] = {
+      {"missing", [](const std::string&) {}, MusicLoad::Unreadable, "cannot read hollowmr.s3m in folder /f: no such file"},
+      {"a folder", [&](const std::string& d) { std::filesystem::create_directory(d + "/" + file); },
+       MusicLoad::Unreadable, ": a folder"},
+#ifndef _WIN32
+      {"a FIFO", [&](const std::string& d) { ASSERT_EQ(0, ::mkfifo((d + "/" + file).c_str(), 0644)); },
+       MusicLoad::Unreadable, ": not a regular file"},
+#endif
+      {"empty", [&](const std::string& d) { write(d + "/" + file, {}); }, MusicLoad::Empty, "is empty"},
+      {"not a module", [&](const std::string& d) { write(d + "/" + file, std::vector<uint8_t>(4096, 7)); },
+       MusicLoad::Rejected, "not an S3M module"},
+      {"samples named 100 times", [&](const std::string& d) { write(d + "/" + file, SharedSampleModule(4096, 100)); },
+       MusicLoad::Rejected, "more than 4 times the file's 4096 bytes"},
+      {"sound", [&](const std::string& d) { write(d + "/" + file, s3m::Write(BasicSong())); }, MusicLoad::Playing, ""},
+  };
+  music::SetMusicRoute(music::MusicRoute::Offline);
+  for (const Case& c : cases) {
+    const std::string folder = test::MakeTempFolder("music");
+    c.make(folder);
+    const music::MusicLoadResult r = music::LoadMusic(folder);
+    EXPECT_EQ(r.load, c.load) << c.what;
+    EXPECT_EQ(music::LastMusicLoad().load, c.load) << c.what;
+    char line[512] = "";
+    EXPECT_EQ(music::DescribeMusicLoad(r, "/f", line, sizeof line), c.load != MusicLoad::Playing) << c.what;
+    EXPECT_NE(std::string(line).find(c.says), std::string::npos) << c.what << ": " << line;
+    if (c.load != MusicLoad::Playing) {
+      EXPECT_NE(std::string(line).find("without music"), std::string::npos) << line;
+    }
+    music::StopMusic();
+  }
+  music::SetMusicRoute(music::MusicRoute::Off);
+  EXPECT_EQ(music::LoadMusic(test::MakeTempFolder("music")).load, MusicLoad::Off);
+  char line[64];
+  EXPECT_FALSE(music::DescribeMusicLoad(music::LastMusicLoad(), "/f", line, sizeof line));
+  music::SetMusicRoute(music::MusicRoute::Device);
 }
 
 }  // namespace
