@@ -45,8 +45,11 @@ Mesh Frame() {
     AddTube(m, {kAt + Vec3{s * w, d, 700}, kAt + Vec3{s * (w + 40), -20, 700}, kAt + Vec3{s * (w + 40), -d - 40, 690}},
             {18, 18, 18}, 6, {0, 0, 1});                          // arm rests
     Bar(m, {s * (w + 40), -d - 20, top}, {s * (w + 40), -d - 20, 690}, 16);  // arm supports
-    Bar(m, {s * w * 0.9, d + 60, 1300}, {s * 190, d - 20, 1390}, 14);   // head ring arms
-    Bar(m, {s * 140, -d - 60, 60}, {s * 140, -d - 60, 330}, 18);        // leg clamp posts
+    // The head ring arms end on the ring's own centre line, and the leg
+    // clamp posts stand against the front cross bar: parts that stopped
+    // short of what they hold left pockets of black between them.
+    Bar(m, {s * w * 0.9, d + 60, 1300}, {s * 95, 60 + 190 * 0.866, 1390}, 14);  // head ring arms
+    Bar(m, {s * 140, -d, 55}, {s * 140, -d, 330}, 18);                          // leg clamp posts
   }
   Bar(m, {-w * 0.9, d + 60, 1300}, {w * 0.9, d + 60, 1300}, 20);  // top bar
   // The head ring, and the cap above it with its cable.
@@ -64,10 +67,11 @@ Mesh Frame() {
     }
   SmoothPartNormals(m, ring);
   // The cap is closed underneath: through the ring one looks up into it.
-  AddLathe(m, kAt + Vec3{0, 60, 1480}, {0, 0, 1}, {1, 0, 0}, {0, 0, 60, 130, 160}, {0, 175, 160, 90, 0}, 8);
-  AddTube(m, {kAt + Vec3{0, 60, 1640}, kAt + Vec3{0, 200, 1760}, kAt + Vec3{0, 450, 1700}, kAt + Vec3{0, 650, 1100}},
+  // Its rim sits inside the ring's tube, so no black shows between the two.
+  AddLathe(m, kAt + Vec3{0, 60, 1400}, {0, 0, 1}, {1, 0, 0}, {0, 0, 60, 130, 160}, {0, 175, 160, 90, 0}, 8);
+  AddTube(m, {kAt + Vec3{0, 60, 1560}, kAt + Vec3{0, 200, 1700}, kAt + Vec3{0, 450, 1700}, kAt + Vec3{0, 650, 1100}},
           {20, 20, 20, 20}, 6, {1, 0, 0});
-  AddBox(m, kAt + Vec3{-200, -d - 120, 40}, kAt + Vec3{200, -d - 20, 70});  // foot plate
+  AddBox(m, kAt + Vec3{-200, -d - 60, 40}, kAt + Vec3{200, -d + 40, 70});  // foot plate
   for (int sx = -1; sx <= 1; sx += 2)
     for (int sy = -1; sy <= 1; sy += 2)
       AddBlock(m, kAt + Vec3{sx * w - 45, sy * d - 45, 0}, kAt + Vec3{sx * w + 45, sy * d + 45, 30});  // bolted feet
@@ -81,7 +85,7 @@ Mesh Straps() {
   const double w = 250, d = 250;
   for (double s = -1; s <= 1; s += 2) {
     AddBlock(m, kAt + Vec3{s * (w + 40) - 32, -120, 665}, kAt + Vec3{s * (w + 40) + 32, -40, 728});   // wrists
-    AddBlock(m, kAt + Vec3{s * 140 - 30, -d - 95, 170}, kAt + Vec3{s * 140 + 30, -d - 25, 250});      // ankles
+    AddBlock(m, kAt + Vec3{s * 140 - 30, -d - 35, 170}, kAt + Vec3{s * 140 + 30, -d + 35, 250});      // ankles
   }
   AddBlock(m, kAt + Vec3{-w - 10, d - 20, 880}, kAt + Vec3{w + 10, d + 70, 960});            // chest
   AddBlock(m, kAt + Vec3{-w, d - 20, 560}, kAt + Vec3{w, d + 60, 620});                    // waist
