@@ -44,7 +44,9 @@ Mesh Frame() {
     Bar(m, {s * w, d, top}, {s * w * 0.9, d + 60, 1300}, 22);   // back posts
     AddTube(m, {kAt + Vec3{s * w, d, 700}, kAt + Vec3{s * (w + 40), -20, 700}, kAt + Vec3{s * (w + 40), -d - 40, 690}},
             {18, 18, 18}, 6, {0, 0, 1});                          // arm rests
-    Bar(m, {s * (w + 40), -d - 20, top}, {s * (w + 40), -d - 20, 690}, 16);  // arm supports
+    // The arm supports rise out of the seat frame's corner rather than
+    // beside the leg, where a slit of black stood between the two.
+    Bar(m, {s * (w + 10), -d - 5, top}, {s * (w + 40), -d - 30, 690}, 16);  // arm supports
     // The head ring arms end on the ring's own centre line, and the leg
     // clamp posts stand against the front cross bar: parts that stopped
     // short of what they hold left pockets of black between them.
@@ -69,7 +71,7 @@ Mesh Frame() {
   // The cap is closed underneath: through the ring one looks up into it.
   // Its rim sits inside the ring's tube, so no black shows between the two.
   AddLathe(m, kAt + Vec3{0, 60, 1400}, {0, 0, 1}, {1, 0, 0}, {0, 0, 60, 130, 160}, {0, 175, 160, 90, 0}, 8);
-  AddTube(m, {kAt + Vec3{0, 60, 1560}, kAt + Vec3{0, 200, 1700}, kAt + Vec3{0, 450, 1700}, kAt + Vec3{0, 650, 1100}},
+  AddTube(m, {kAt + Vec3{0, 60, 1510}, kAt + Vec3{0, 200, 1700}, kAt + Vec3{0, 450, 1700}, kAt + Vec3{0, 650, 1100}},
           {20, 20, 20, 20}, 6, {1, 0, 0});
   AddBox(m, kAt + Vec3{-200, -d - 60, 40}, kAt + Vec3{200, -d + 40, 70});  // foot plate
   for (int sx = -1; sx <= 1; sx += 2)
