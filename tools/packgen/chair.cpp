@@ -38,8 +38,10 @@ Mesh Frame() {
   Bar(m, {-w, d, top}, {w, d, top}, 20);
   Bar(m, {-w, -d, top}, {-w, d, top}, 20);
   Bar(m, {w, -d, top}, {w, d, top}, 20);
-  Bar(m, {-w, -d, 140}, {w, -d, 140}, 16);  // cross bars
-  Bar(m, {-w, d, 140}, {w, d, 140}, 16);
+  // The cross bars lie low, on the foot plate: higher, the rear one showed a
+  // hair of black between itself and the far edge of the rock.
+  Bar(m, {-w, -d, 80}, {w, -d, 80}, 16);  // cross bars
+  Bar(m, {-w, d, 80}, {w, d, 80}, 16);
   for (double s = -1; s <= 1; s += 2) {
     Bar(m, {s * w, d, top}, {s * w * 0.9, d + 60, 1300}, 22);   // back posts
     AddTube(m, {kAt + Vec3{s * w, d, 700}, kAt + Vec3{s * (w + 40), -20, 700}, kAt + Vec3{s * (w + 40), -d - 40, 690}},
