@@ -49,11 +49,9 @@ Mesh Frame() {
     // The arm supports rise out of the seat frame's corner rather than
     // beside the leg, where a slit of black stood between the two.
     Bar(m, {s * (w + 10), -d - 5, top}, {s * (w + 40), -d - 30, 690}, 16);  // arm supports
-    // The head ring arms end on the ring's own centre line, and the leg
-    // clamp posts stand against the front cross bar: parts that stopped
-    // short of what they hold left pockets of black between them.
+    // The head ring arms end on the ring's own centre line: arms that
+    // stopped short of the ring left pockets of black between the two.
     Bar(m, {s * w * 0.9, d + 60, 1300}, {s * 95, 60 + 190 * 0.866, 1390}, 14);  // head ring arms
-    Bar(m, {s * 140, -d, 55}, {s * 140, -d, 330}, 18);                          // leg clamp posts
   }
   Bar(m, {-w * 0.9, d + 60, 1300}, {w * 0.9, d + 60, 1300}, 20);  // top bar
   // The head ring, and the cap above it with its cable.
@@ -82,14 +80,16 @@ Mesh Frame() {
   return m;
 }
 
-// Rubber straps: blocks round the arm rests, the ankles, the chest and the
+// Rubber straps: blocks round the arm rests, the front legs, the chest and the
 // forehead, a little larger than what they hold.
 Mesh Straps() {
   Mesh m;
   const double w = 250, d = 250;
   for (double s = -1; s <= 1; s += 2) {
     AddBlock(m, kAt + Vec3{s * (w + 40) - 32, -120, 665}, kAt + Vec3{s * (w + 40) + 32, -40, 728});   // wrists
-    AddBlock(m, kAt + Vec3{s * 140 - 30, -d - 35, 170}, kAt + Vec3{s * 140 + 30, -d + 35, 250});      // ankles
+    // The ankles are strapped to the front legs themselves: posts of their
+    // own beside the legs left slits of black between post and leg.
+    AddBlock(m, kAt + Vec3{s * w - 34, -d - 34, 170}, kAt + Vec3{s * w + 34, -d + 34, 250});      // ankles
   }
   AddBlock(m, kAt + Vec3{-w - 10, d - 20, 880}, kAt + Vec3{w + 10, d + 70, 960});            // chest
   AddBlock(m, kAt + Vec3{-w, d - 20, 560}, kAt + Vec3{w, d + 60, 620});                    // waist
