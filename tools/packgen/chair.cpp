@@ -126,6 +126,18 @@ Mesh Seat() {
   // leave slits of black along its edges as it leans.
   LappedBox(m, kAt + Vec3{-232, 215, kSeat + 30}, kAt + Vec3{232, 270, 1295});
   RotatePart(m, back, kAt + Vec3{0, 215, kSeat + 30}, {1, 0, 0}, -0.1);  // leaning back a little
+  // Leather flaps hang from the seat's sides down to the cross bars, just
+  // inside the legs: seen from aside, a front leg and the rear leg behind it
+  // nearly meet, and the hair of black between them is leather instead.
+  for (double s = -1; s <= 1; s += 2) {
+    const double x = s * 240, y0 = s > 0 ? -245 : 245, y1 = -y0;
+    const uint32_t a = m.Add(kAt + Vec3{x, y0, 80});
+    m.Add(kAt + Vec3{x, y1, 80});
+    m.Add(kAt + Vec3{x, y1, kSeat + 10});
+    m.Add(kAt + Vec3{x, y0, kSeat + 10});
+    m.Quad(a, a + 1, a + 2, a + 3);
+    for (int k = 0; k < 4; ++k) m.normals.push_back({s, 0, 0});
+  }
   return m;
 }
 
