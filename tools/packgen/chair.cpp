@@ -51,7 +51,7 @@ Mesh Frame() {
     Bar(m, {s * (w + 10), -d - 5, top}, {s * (w + 40), -d - 30, 690}, 16);  // arm supports
     // The head ring arms end on the ring's own centre line: arms that
     // stopped short of the ring left pockets of black between the two.
-    Bar(m, {s * w * 0.9, d + 60, 1300}, {s * 95, 60 + 190 * 0.866, 1390}, 14);  // head ring arms
+    Bar(m, {s * w * 0.9, d + 60, 1300}, {s * 95, 60 + 190 * 0.866, 1420}, 14);  // head ring arms
   }
   Bar(m, {-w * 0.9, d + 60, 1300}, {w * 0.9, d + 60, 1300}, 20);  // top bar
   // The head ring, and the cap above it with its cable.
@@ -59,7 +59,7 @@ Mesh Frame() {
   for (int i = 0; i < 12; ++i)
     for (int j = 0; j < 4; ++j) {
       const double a = 2 * M_PI * i / 12, b = 2 * M_PI * j / 4;
-      m.Add(kAt + Vec3{std::cos(a) * (190 + 20 * std::cos(b)), 60 + std::sin(a) * (190 + 20 * std::cos(b)), 1390 + 20 * std::sin(b)});
+      m.Add(kAt + Vec3{std::cos(a) * (190 + 20 * std::cos(b)), 60 + std::sin(a) * (190 + 20 * std::cos(b)), 1420 + 20 * std::sin(b)});
     }
   for (int i = 0; i < 12; ++i)
     for (int j = 0; j < 4; ++j) {
@@ -70,8 +70,8 @@ Mesh Frame() {
   SmoothPartNormals(m, ring);
   // The cap is closed underneath: through the ring one looks up into it.
   // Its rim sits inside the ring's tube, so no black shows between the two.
-  AddLathe(m, kAt + Vec3{0, 60, 1400}, {0, 0, 1}, {1, 0, 0}, {0, 0, 60, 130, 160}, {0, 175, 160, 90, 0}, 8);
-  AddTube(m, {kAt + Vec3{0, 60, 1510}, kAt + Vec3{0, 200, 1700}, kAt + Vec3{0, 450, 1700}, kAt + Vec3{0, 650, 1100}},
+  AddLathe(m, kAt + Vec3{0, 60, 1430}, {0, 0, 1}, {1, 0, 0}, {0, 0, 60, 130, 160}, {0, 175, 160, 90, 0}, 8);
+  AddTube(m, {kAt + Vec3{0, 60, 1540}, kAt + Vec3{0, 200, 1730}, kAt + Vec3{0, 450, 1700}, kAt + Vec3{0, 650, 1100}},
           {20, 20, 20, 20}, 6, {1, 0, 0});
   AddBox(m, kAt + Vec3{-200, -d - 60, 40}, kAt + Vec3{200, -d + 40, 70});  // foot plate
   for (int sx = -1; sx <= 1; sx += 2)
@@ -93,7 +93,7 @@ Mesh Straps() {
   }
   AddBlock(m, kAt + Vec3{-w - 10, d - 20, 880}, kAt + Vec3{w + 10, d + 70, 960});            // chest
   AddBlock(m, kAt + Vec3{-w, d - 20, 560}, kAt + Vec3{w, d + 60, 620});                    // waist
-  AddBlock(m, kAt + Vec3{-190, 40, 1360}, kAt + Vec3{190, 110, 1420});                     // forehead
+  AddBlock(m, kAt + Vec3{-190, 40, 1390}, kAt + Vec3{190, 110, 1450});                     // forehead
   AddBlock(m, kAt + Vec3{-w + 20, -d - 30, kSeat + 20}, kAt + Vec3{w - 20, -d + 40, kSeat + 60});  // thighs
   return m;
 }
