@@ -38,15 +38,20 @@ Mesh Frame() {
   Bar(m, {-w, d, top}, {w, d, top}, 20);
   Bar(m, {-w, -d, top}, {-w, d, top}, 20);
   Bar(m, {w, -d, top}, {w, d, top}, 20);
-  Bar(m, {-w, -d, 140}, {w, -d, 140}, 16);  // cross bars
-  Bar(m, {-w, d, 140}, {w, d, 140}, 16);
+  // The cross bars lie low, on the foot plate: higher, the rear one showed a
+  // hair of black between itself and the far edge of the rock.
+  Bar(m, {-w, -d, 80}, {w, -d, 80}, 16);  // cross bars
+  Bar(m, {-w, d, 80}, {w, d, 80}, 16);
   for (double s = -1; s <= 1; s += 2) {
     Bar(m, {s * w, d, top}, {s * w * 0.9, d + 60, 1300}, 22);   // back posts
     AddTube(m, {kAt + Vec3{s * w, d, 700}, kAt + Vec3{s * (w + 40), -20, 700}, kAt + Vec3{s * (w + 40), -d - 40, 690}},
             {18, 18, 18}, 6, {0, 0, 1});                          // arm rests
-    Bar(m, {s * (w + 40), -d - 20, top}, {s * (w + 40), -d - 20, 690}, 16);  // arm supports
-    Bar(m, {s * w * 0.9, d + 60, 1300}, {s * 190, d - 20, 1390}, 14);   // head ring arms
-    Bar(m, {s * 140, -d - 60, 60}, {s * 140, -d - 60, 330}, 18);        // leg clamp posts
+    // The arm supports rise out of the seat frame's corner rather than
+    // beside the leg, where a slit of black stood between the two.
+    Bar(m, {s * (w + 10), -d - 5, top}, {s * (w + 40), -d - 30, 690}, 16);  // arm supports
+    // The head ring arms end on the ring's own centre line: arms that
+    // stopped short of the ring left pockets of black between the two.
+    Bar(m, {s * w * 0.9, d + 60, 1300}, {s * 95, 60 + 190 * 0.866, 1420}, 14);  // head ring arms
   }
   Bar(m, {-w * 0.9, d + 60, 1300}, {w * 0.9, d + 60, 1300}, 20);  // top bar
   // The head ring, and the cap above it with its cable.
@@ -54,7 +59,7 @@ Mesh Frame() {
   for (int i = 0; i < 12; ++i)
     for (int j = 0; j < 4; ++j) {
       const double a = 2 * M_PI * i / 12, b = 2 * M_PI * j / 4;
-      m.Add(kAt + Vec3{std::cos(a) * (190 + 20 * std::cos(b)), 60 + std::sin(a) * (190 + 20 * std::cos(b)), 1390 + 20 * std::sin(b)});
+      m.Add(kAt + Vec3{std::cos(a) * (190 + 20 * std::cos(b)), 60 + std::sin(a) * (190 + 20 * std::cos(b)), 1420 + 20 * std::sin(b)});
     }
   for (int i = 0; i < 12; ++i)
     for (int j = 0; j < 4; ++j) {
@@ -64,28 +69,31 @@ Mesh Frame() {
     }
   SmoothPartNormals(m, ring);
   // The cap is closed underneath: through the ring one looks up into it.
-  AddLathe(m, kAt + Vec3{0, 60, 1480}, {0, 0, 1}, {1, 0, 0}, {0, 0, 60, 130, 160}, {0, 175, 160, 90, 0}, 8);
-  AddTube(m, {kAt + Vec3{0, 60, 1640}, kAt + Vec3{0, 200, 1760}, kAt + Vec3{0, 450, 1700}, kAt + Vec3{0, 650, 1100}},
+  // Its rim sits inside the ring's tube, so no black shows between the two.
+  AddLathe(m, kAt + Vec3{0, 60, 1430}, {0, 0, 1}, {1, 0, 0}, {0, 0, 60, 130, 160}, {0, 175, 160, 90, 0}, 8);
+  AddTube(m, {kAt + Vec3{0, 60, 1540}, kAt + Vec3{0, 200, 1730}, kAt + Vec3{0, 450, 1700}, kAt + Vec3{0, 650, 1100}},
           {20, 20, 20, 20}, 6, {1, 0, 0});
-  AddBox(m, kAt + Vec3{-200, -d - 120, 40}, kAt + Vec3{200, -d - 20, 70});  // foot plate
+  AddBox(m, kAt + Vec3{-200, -d - 60, 40}, kAt + Vec3{200, -d + 40, 70});  // foot plate
   for (int sx = -1; sx <= 1; sx += 2)
     for (int sy = -1; sy <= 1; sy += 2)
       AddBlock(m, kAt + Vec3{sx * w - 45, sy * d - 45, 0}, kAt + Vec3{sx * w + 45, sy * d + 45, 30});  // bolted feet
   return m;
 }
 
-// Rubber straps: blocks round the arm rests, the ankles, the chest and the
+// Rubber straps: blocks round the arm rests, the front legs, the chest and the
 // forehead, a little larger than what they hold.
 Mesh Straps() {
   Mesh m;
   const double w = 250, d = 250;
   for (double s = -1; s <= 1; s += 2) {
     AddBlock(m, kAt + Vec3{s * (w + 40) - 32, -120, 665}, kAt + Vec3{s * (w + 40) + 32, -40, 728});   // wrists
-    AddBlock(m, kAt + Vec3{s * 140 - 30, -d - 95, 170}, kAt + Vec3{s * 140 + 30, -d - 25, 250});      // ankles
+    // The ankles are strapped to the front legs themselves: posts of their
+    // own beside the legs left slits of black between post and leg.
+    AddBlock(m, kAt + Vec3{s * w - 34, -d - 34, 170}, kAt + Vec3{s * w + 34, -d + 34, 250});      // ankles
   }
   AddBlock(m, kAt + Vec3{-w - 10, d - 20, 880}, kAt + Vec3{w + 10, d + 70, 960});            // chest
   AddBlock(m, kAt + Vec3{-w, d - 20, 560}, kAt + Vec3{w, d + 60, 620});                    // waist
-  AddBlock(m, kAt + Vec3{-190, 40, 1360}, kAt + Vec3{190, 110, 1420});                     // forehead
+  AddBlock(m, kAt + Vec3{-190, 40, 1390}, kAt + Vec3{190, 110, 1450});                     // forehead
   AddBlock(m, kAt + Vec3{-w + 20, -d - 30, kSeat + 20}, kAt + Vec3{w - 20, -d + 40, kSeat + 60});  // thighs
   return m;
 }
@@ -118,6 +126,18 @@ Mesh Seat() {
   // leave slits of black along its edges as it leans.
   LappedBox(m, kAt + Vec3{-232, 215, kSeat + 30}, kAt + Vec3{232, 270, 1295});
   RotatePart(m, back, kAt + Vec3{0, 215, kSeat + 30}, {1, 0, 0}, -0.1);  // leaning back a little
+  // Leather flaps hang from the seat's sides down to the cross bars, just
+  // inside the legs: seen from aside, a front leg and the rear leg behind it
+  // nearly meet, and the hair of black between them is leather instead.
+  for (double s = -1; s <= 1; s += 2) {
+    const double x = s * 240, y0 = s > 0 ? -245 : 245, y1 = -y0;
+    const uint32_t a = m.Add(kAt + Vec3{x, y0, 80});
+    m.Add(kAt + Vec3{x, y1, 80});
+    m.Add(kAt + Vec3{x, y1, kSeat + 10});
+    m.Add(kAt + Vec3{x, y0, kSeat + 10});
+    m.Quad(a, a + 1, a + 2, a + 3);
+    for (int k = 0; k < 4; ++k) m.normals.push_back({s, 0, 0});
+  }
   return m;
 }
 

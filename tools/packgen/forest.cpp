@@ -146,7 +146,9 @@ Mesh StoneCross() {
   Mesh m;
   const Vec3 c = OnGround(layout::kCross, -40);
   AddBlock(m, c + Vec3{-55, -55, 0}, c + Vec3{55, 55, 950});
-  AddBlock(m, c + Vec3{-270, -50, 600}, c + Vec3{270, 50, 710});
+  // The arm sits high: lower, it closed a hair of fog between two trunks
+  // behind it into a crack.
+  AddBlock(m, c + Vec3{-270, -50, 650}, c + Vec3{270, 50, 760});
   return m;
 }
 
