@@ -25,9 +25,14 @@ struct Box {
 // ---- Forest (scenes 2, 3 and 12): ground at z = 0, eye height about 500.
 
 constexpr int32_t kGroundZ = 0;
-// The ground grid: its x and y lines, finer near the walk.
-constexpr int32_t kGroundXs[] = {-9000, -4000, -1800, 0, 1800, 4000, 9000};
-constexpr int32_t kGroundYs[] = {10000, 6800, 4200, 2000, 0, -2000, -4200, -6800, -11000};
+// The ground grid: its x and y lines, 1,400 by 1,600 over the ground the
+// three walks cross (x -2,700..1,500, y -6,200..6,600) and wide beyond. A
+// face that reaches behind the eye is drawn with its hidden corner clamped
+// onto the eye's plane, its texture stretched toward it: the smaller the
+// faces under the walks, the less of that reaches the picture. Six lines by
+// eleven fill the ground's entry to the byte.
+constexpr int32_t kGroundXs[] = {-9000, -2700, -1300, 100, 1500, 9000};
+constexpr int32_t kGroundYs[] = {10000, 6600, 5000, 3400, 1800, 200, -1400, -3000, -4600, -6200, -11000};
 
 // The positions of the forest walk's keys, in order: the camera moves along
 // straight lines between them (all six values share one easing per segment).
