@@ -122,6 +122,76 @@ uint32_t CountSeams(const uint8_t* depthBlock, const uint8_t* luma, std::vector<
   return count;
 }
 
+// A surface this close to the eye's plane in the bottom rows is the hidden
+// corner of a face behind the eye, clamped onto that plane.
+constexpr int32_t kEyePlaneUnits = 32;
+// Seen from this far, no texture of the show has texels that cover a block
+// of kStreakWidth x kStreakHeight pixels in one colour (the ground's texels,
+// 17 units wide, cover about 3 pixels across at 1,000 units): such a block
+// is a texture stretched toward a clamped corner.
+constexpr int32_t kStreakUnits = 1000;
+constexpr int kStreakWidth = 12, kStreakHeight = 3;
+// Darker pixels are the fog or the night and show no streak.
+constexpr int kSmearLuma = 12;
+// A white flash is one colour everywhere, by design.
+constexpr int kFlashLuma = 250;
+// A floor recedes by at least a unit a row.
+constexpr int kFloorRows = 4;
+// No floor of the show is seen from so steep an eye that its horizon lies
+// this many rows above the bottom rows.
+constexpr int kHorizonRows = 400;
+// The eye stands this far behind the plane the depth is measured from.
+constexpr int32_t kEyeBehindPlane = 280;
+
+// Counts the bottom rows' pixels drawn by a face that reaches behind the eye.
+uint32_t CountSmear(const uint8_t* picture, const uint8_t* depthBlock, const uint8_t* luma) {
+  auto same = [&](int a, int b) {
+    return picture[3 * a] == picture[3 * b] && picture[3 * a + 1] == picture[3 * b + 1] &&
+           picture[3 * a + 2] == picture[3 * b + 2] && shell::ReadDepth(depthBlock + 3 * b) != 0;
+  };
+  // The length of the one-colour run through each pixel, along rows.
+  constexpr int kTop = kH - kSmearRows - kFloorRows;
+  static uint8_t run[kW * kH];
+  for (int y = kTop; y < kH; ++y)
+    for (int x = 0; x < kW;) {
+      int end = x + 1;
+      while (end < kW && same(y * kW + x, y * kW + end)) ++end;
+      for (int k = x; k < end; ++k) run[y * kW + k] = static_cast<uint8_t>(std::min(end - x, 255));
+      x = end;
+    }
+  uint32_t count = 0;
+  for (int y = kH - kSmearRows; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int i = y * kW + x;
+      const uint16_t d = shell::ReadDepth(depthBlock + 3 * i);
+      if (d == 0 || luma[i] < kSmearLuma) continue;
+      const int32_t z = EyeDistance(d);
+      bool streak = false;
+      // Only a floor: a surface that recedes up the rows (a wall or a
+      // panel painted in one colour faces the eye and does not).
+      const int above = i - kFloorRows * kW;
+      const int32_t rise = shell::ReadDepth(depthBlock + 3 * above) != 0
+                               ? EyeDistance(shell::ReadDepth(depthBlock + 3 * above)) - z
+                               : 0;
+      // A true floor's depth grows up the rows as fast as (eye + z) over the
+      // rows to its horizon; a floor drawn toward a corner clamped onto the
+      // eye's plane grows as if its horizon lay far above the picture.
+      const bool floor = rise >= kFloorRows && rise * kHorizonRows < (kEyeBehindPlane + z) * kFloorRows;
+      if (z >= kStreakUnits && floor && luma[i] < kFlashLuma && run[i] >= kStreakWidth) {
+        // A block: the run stands on kStreakHeight rows of the same colour.
+        int tall = 1;
+        for (int up = i - kW; up >= kTop * kW && tall < kStreakHeight && same(i, up) && run[up] >= kStreakWidth; up -= kW)
+          ++tall;
+        for (int down = i + kW; down < kW * kH && tall < kStreakHeight && same(i, down) && run[down] >= kStreakWidth;
+             down += kW)
+          ++tall;
+        streak = tall >= kStreakHeight;
+      }
+      if (z < kEyePlaneUnits || streak) ++count;
+    }
+  return count;
+}
+
 }  // namespace
 
 FrameMeasure MeasureFrame(const uint8_t* picture, const uint8_t* depthBlock, const uint8_t* previous) {
@@ -180,6 +250,7 @@ FrameMeasure MeasureFrame(const uint8_t* picture, const uint8_t* depthBlock, con
     m.nearCover = static_cast<double>(near) / (kW * kH);
     std::vector<uint8_t> marked(kW * kH, 0);
     m.cracks = CountSeams(depthBlock, luma, &marked);
+    m.smear = CountSmear(picture, depthBlock, luma);
   }
   return m;
 }
@@ -192,6 +263,10 @@ const std::vector<SceneAllowance>& FrameAllowances() {
       {7, 0, 600, kRuleJump | kRuleBlank, "the crossfade from the dungeon to the picture"},
       {9, 0, 600, kRuleJump, "the chair opens on a white flash"},
       {13, 0, 200, kRuleJump, "the closing credit comes in on a white flash"},
+      {5, 0, 11500, kRuleSmear,
+       "not yet mended: the laboratory's floor faces near the eye streak, and its painted panels, seen from above, "
+       "read as streaks to the measure"},
+      {6, 0, 9000, kRuleSmear, "not yet mended: the dungeon's floor faces near the eye streak"},
       {13, 0, 3000, kRuleStill, "the closing credit stands still enough to be read"},
       {13, 0, 3000, kRuleBlank, "the closing credit is a line of text alone on black, then the fade to black"},
   };
@@ -222,7 +297,7 @@ struct CheckState {
   FrameCheckResult* result;
   std::vector<uint8_t> previous = std::vector<uint8_t>(shell::kFrameBytes);
   int previousScene = -1;
-  Stretch blank, still, cover, jump, crack;
+  Stretch blank, still, cover, jump, crack, smear;
   std::vector<double> recentMotion;
 };
 
@@ -264,6 +339,9 @@ void Close(CheckState& s, int scene, Stretch& st, int which) {
     case kRuleCrack:
       Report(s, scene, st, "background pixels through seams, most in one frame", r.crackPixels, "");
       break;
+    case kRuleSmear:
+      Report(s, scene, st, "bottom rows smeared by a face behind the eye, most pixels in one frame", r.smearPixels, "");
+      break;
     default:
       break;
   }
@@ -288,6 +366,7 @@ void CloseAll(CheckState& s, int scene) {
   Close(s, scene, s.jump, kRuleJump);
   Close(s, scene, s.cover, kRuleCover);
   Close(s, scene, s.crack, kRuleCrack);
+  Close(s, scene, s.smear, kRuleSmear);
 }
 
 void OnCheckedFrame(const ShownFrame& f, void* user) {
@@ -315,9 +394,14 @@ void OnCheckedFrame(const ShownFrame& f, void* user) {
     fig.mostCracks = m.cracks;
     fig.mostCracksAt = f.showTicks;
   }
+  if (m.smear > 0) ++fig.smearFrames;
+  if (m.smear > fig.mostSmear) {
+    fig.mostSmear = m.smear;
+    fig.mostSmearAt = f.showTicks;
+  }
   if (s.csv)
-    std::fprintf(s.csv, "%d,%u,%u,%.2f,%d,%.2f,%.2f,%.3f,%u,%.2f\n", scene, f.showTicks, f.sceneTicks, m.luma, m.spread,
-                 m.detail, m.motion, m.nearCover, m.cracks, m.structure);
+    std::fprintf(s.csv, "%d,%u,%u,%.2f,%d,%.2f,%.2f,%.3f,%u,%.2f,%u\n", scene, f.showTicks, f.sceneTicks, m.luma,
+                 m.spread, m.detail, m.motion, m.nearCover, m.cracks, m.structure, m.smear);
 
   const auto on = [&](uint8_t rule) { return !Lifted(scene, f.sceneTicks, rule); };
   const bool blank = m.luma < r.blankLuma || m.spread < r.blankSpread ||
@@ -336,6 +420,7 @@ void OnCheckedFrame(const ShownFrame& f, void* user) {
   Step(s, scene, s.jump, kRuleJump, on(kRuleJump) && m.motion > r.jumpMotion, f, m.motion);
   Step(s, scene, s.cover, kRuleCover, on(kRuleCover) && m.nearCover > r.coverShare, f, m.nearCover);
   Step(s, scene, s.crack, kRuleCrack, on(kRuleCrack) && m.cracks > r.crackPixels, f, m.cracks);
+  Step(s, scene, s.smear, kRuleSmear, on(kRuleSmear) && m.smear > r.smearPixels, f, m.smear);
 }
 
 }  // namespace
@@ -348,7 +433,7 @@ FrameCheckResult CheckShowFrames(const std::string& dataDir, uint32_t frameMs, c
   state.frameMs = frameMs;
   state.csv = measuresOut;
   state.result = &result;
-  if (measuresOut) std::fprintf(measuresOut, "scene,showTicks,sceneTicks,luma,spread,detail,motion,nearCover,cracks,structure\n");
+  if (measuresOut) std::fprintf(measuresOut, "scene,showTicks,sceneTicks,luma,spread,detail,motion,nearCover,cracks,structure,smear\n");
   VirtualRun run;
   run.dataDir = dataDir;
   run.stepNumerator = frameMs;
@@ -377,13 +462,13 @@ int RunFrameCheck(const std::string& dataDir, uint32_t frameMs, const std::strin
   if (r.status != 0) return r.status;
   std::fprintf(out,
                "scene  frames  mean luma  mean motion  longest blank s  longest still s  largest jump  "
-               "largest near cover  frames with seams  most seam pixels (at)\n");
+               "largest near cover  frames with seams  most seam pixels (at)  frames with smear  most smear pixels (at)\n");
   for (int k = 1; k <= timeline::kSceneCount; ++k) {
     const SceneFigures& f = r.scenes[k];
-    std::fprintf(out, "%5d  %6u  %9.1f  %11.2f  %15.1f  %15.1f  %12.1f  %18.2f  %17u  %6u (%u)\n", k, f.frames,
-                 f.frames ? f.lumaSum / f.frames : 0.0, f.motionFrames ? f.motionSum / f.motionFrames : 0.0,
+    std::fprintf(out, "%5d  %6u  %9.1f  %11.2f  %15.1f  %15.1f  %12.1f  %18.2f  %17u  %6u (%u)  %17u  %6u (%u)\n", k,
+                 f.frames, f.frames ? f.lumaSum / f.frames : 0.0, f.motionFrames ? f.motionSum / f.motionFrames : 0.0,
                  f.longestBlankMs / 1000.0, f.longestStillMs / 1000.0, f.largestJump, f.largestCover, f.crackFrames,
-                 f.mostCracks, f.mostCracksAt);
+                 f.mostCracks, f.mostCracksAt, f.smearFrames, f.mostSmear, f.mostSmearAt);
   }
   for (const FrameFault& fault : r.faults)
     std::fprintf(out, "FAULT scene %d, ShowTicks %u-%u: %s\n", fault.scene, fault.showTicks, fault.lastTicks,

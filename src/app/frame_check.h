@@ -23,11 +23,17 @@ struct FrameMeasure {
   double motion = -1;      // mean luma change from the frame before (-1: first of its scene)
   double nearCover = 0;    // share of the picture whose surface lies within kNearUnits of the eye
   uint32_t cracks = 0;     // background pixels, one or two wide, between drawn pixels, that show
+  uint32_t smear = 0;      // pixels of the bottom rows drawn by a face that reaches behind the eye
 };
 
 // A surface closer than this (in world units) fills the picture only when
 // the camera has run into it.
 constexpr int32_t kNearUnits = 160;
+
+// The bottom rows, where the ground nearest the eye is seen: a face that
+// reaches behind the eye is drawn there with its hidden corner clamped onto
+// the eye's plane, so its texture is stretched into flat streaks.
+constexpr int kSmearRows = 24;
 
 // Measures one frame. depthBlock is the depth buffer the frame was drawn
 // with (same cell layout as the picture), or null for a 2D frame; previous
@@ -41,6 +47,7 @@ enum FrameRule : uint8_t {
   kRuleJump = 4,   // no whole-picture jump inside a scene
   kRuleCover = 8,  // no surface right at the eye over much of the picture
   kRuleCrack = 16, // no background showing through seams
+  kRuleSmear = 32, // no face reaching behind the eye smeared over the bottom rows
 };
 
 // Where a scene may depart from the general rules, and why.
@@ -65,6 +72,9 @@ struct FrameRules {
   double jumpMotion = 48;        // more change than this between two frames is a cut
   double coverShare = 0.5;       // a surface within kNearUnits over this share of the picture
   uint32_t crackPixels = 16;     // seam pixels a frame may show (isolated specks go unseen)
+  // Smeared bottom-row pixels a frame may show: a tenth of the bottom rows
+  // reads as a patch of coarse ground, more as a smear.
+  uint32_t smearPixels = kSmearRows * 320 / 10;
 };
 
 struct FrameFault {
@@ -82,6 +92,7 @@ struct SceneFigures {
   uint32_t longestBlankMs = 0, longestStillMs = 0;
   double largestJump = 0, largestCover = 0;
   uint32_t crackFrames = 0, mostCracks = 0, mostCracksAt = 0;
+  uint32_t smearFrames = 0, mostSmear = 0, mostSmearAt = 0;
 };
 
 // Runs the whole show and checks it. frameMs is the virtual frame step.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -92,6 +93,50 @@ TEST(FrameCheckTest, StructureAndMotionFollowWhatTheViewerSees) {
   EXPECT_GT(moved.structure, 20);
   EXPECT_GT(moved.motion, 0);
   EXPECT_LT(moved.motion, 20);
+}
+
+
+// The bottom rows of a night ground seen from a level eye 500 units up. A true
+// ground recedes up the rows as perspective says and its fine texels change
+// every few pixels; a face that reaches behind the eye is drawn toward its
+// corner clamped onto the eye's plane: its depth barely grows up the rows and
+// its texels are stretched into blocks of one colour, or, close to that
+// corner, the surface lies on the eye's plane itself.
+TEST(FrameCheckTest, SmearIsTheBottomRowsDrawnTowardACornerBehindTheEye) {
+  struct Case {
+    const char* name;
+    int texelW, texelH;  // pixels per texel on the bottom rows
+    double rowGrowth;    // depth growth per row up, as a share of a true ground's
+    int32_t eyePlaneAt;  // bottom rows from here down lie on the eye's plane (-1: none)
+    bool flagged;
+  };
+  const Case cases[] = {
+      {"a true ground with fine texels", 3, 1, 1.0, -1, false},
+      {"a painted panel facing the eye, one colour", 320, 200, 0.0, -1, false},
+      {"coarse texels on a true ground", 16, 4, 1.0, -1, false},
+      {"texels stretched over a floor that hardly recedes", 16, 4, 0.1, -1, true},
+      {"a floor on the eye's plane", 3, 1, 1.0, kH - 12, true},
+  };
+  for (const Case& c : cases) {
+    Frame f;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const int i = 3 * (y * kW + x);
+        const bool odd = ((x / c.texelW) + (y / c.texelH)) % 2;
+        f.picture[i] = static_cast<uint8_t>(odd ? 60 : 90);
+        f.picture[i + 1] = static_cast<uint8_t>(odd ? 50 : 70);
+        f.picture[i + 2] = 40;
+        // A true ground seen at row y lies at (eye + z) = 280 x 500 / (y - 100).
+        const double below = std::max(y, 101) - 100;
+        const double trueZ = 280.0 * 500 / below - 280;
+        const double bottomZ = 280.0 * 500 / 99 - 280;
+        double z = bottomZ + (trueZ - bottomZ) * c.rowGrowth;
+        if (c.eyePlaneAt >= 0 && y >= c.eyePlaneAt) z = 4;
+        shell::WriteDepth(&f.depth[i], static_cast<uint16_t>(0x2000 - std::min(z, 8000.0)));
+      }
+    const app::FrameMeasure m = app::MeasureFrame(f.picture.data(), f.depth.data(), nullptr);
+    EXPECT_EQ(m.smear > app::FrameRules{}.smearPixels, c.flagged) << c.name << ": " << m.smear;
+  }
 }
 
 }  // namespace
