@@ -101,8 +101,9 @@ inline constexpr PathKey kLabPath[25] = {
 
 // The dungeon: from beside the second fountain, looking up the hall past
 // it, past the first fountain to the shackled skeleton, under the
-// stalactites to the lights in the east, and round past the wheel of lights
-// in the south to look back over the hall.
+// stalactites to the lights in the east, seen from across the hall past the
+// north-east pillar rather than from beside their wall, and round past the
+// wheel of lights in the south to look back over the hall.
 inline constexpr PathKey kDungeonPath[20] = {
     {0, -3800, -6000, -500, 3114, 0, 4266, 1},  // looks at (-4600, -3000, -300)
     {500, -4200, -5700, -600, 3143, 0, 4116, 1},  // looks at (-4300, -2500, -250)
@@ -116,11 +117,11 @@ inline constexpr PathKey kDungeonPath[20] = {
     {5000, -1000, 3000, -400, 3482, 0, 2703, 1},  // looks at (1200, 1600, 1500)
     {5300, -200, 1900, -700, 3072, 0, 2653, 1},  // looks at (1200, 1600, 1200)
     {6000, 1700, 100, -700, 3072, 0, 2862, 1},  // looks at (5400, -500, 1500)
-    {7000, 3800, 300, -300, 3136, 0, 2752, 1},  // looks at (8504, -2212, 222)
-    {7400, 5500, -300, -200, 3145, 0, 2702, 1},  // looks at (8504, -2212, 200)
-    {7800, 6800, -800, 0, 3072, 0, 2950, 1},  // looks at (9300, -1274, 0)
-    {8000, 7000, -1700, 100, 3040, 0, 2975, 1},  // looks at (9000, -2000, 0)
-    {8300, 6200, -3000, 0, 2972, 0, 1206, 3},  // looks at (0, -4774, -1000)
+    {7000, 1800, 3400, -400, 3102, 0, 2666, 1},  // looks at (8900, -1700, 0)
+    {7400, 2400, 2300, -300, 3106, 0, 2712, 1},  // looks at (8900, -1700, 100)
+    {7800, 2900, 900, -250, 3107, 0, 2792, 1},  // looks at (8800, -1800, 100)
+    {8000, 3400, -300, -200, 3108, 0, 2877, 1},  // looks at (8600, -1900, 100)
+    {8300, 5400, -1600, -100, 2989, 0, 1326, 3},  // looks at (-200, -4400, -900)
     {8500, 4300, -4900, -300, 2967, 0, 1005, 2},  // looks at (0, -4774, -1000)
     {8700, 3000, -5100, -400, 2997, 0, 776, 1},  // looks at (-1000, -3500, -900)
     {9000, 2000, -5200, -500, 3025, 0, 658, 1},  // looks at (-1500, -3000, -800)
