@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/virtual_run.h"
+#include "geometry/transform.h"
 #include "shell/buffers.h"
 #include "timeline/timeline.h"
 
@@ -30,15 +31,21 @@ constexpr int32_t kSeamDepthUnits = 48;
 // through the surfaces round it rather than past them.
 constexpr uint32_t kSeamRegionPixels = 160;
 
-// The 3D scenes: their depth buffer belongs to the picture shown. The others
-// are 2D passes over pictures, where the depth buffer is left over.
-constexpr std::array<bool, 14> kDrawsIn3D = {false, false, true, true, true, true, true,
-                                             false, false, true, false, true, true, false};
+// The 3D scenes and the depth limit of the driver each draws with (0: a 2D
+// pass over pictures, where the depth buffer is left over). A pixel's depth
+// is limit - z.
+constexpr std::array<int32_t, 14> kSceneDepthLimit = {
+    0, 0, geometry::kNearDepthLimit, geometry::kNearDepthLimit, geometry::kNearDepthLimit, geometry::kFarDepthLimit,
+    geometry::kMidDepthLimit, 0, 0, geometry::kFarDepthLimit, 0, geometry::kFarDepthLimit, geometry::kNearDepthLimit, 0};
 
-// The depth limits of the three drivers: a pixel's depth is limit - z, so
-// the smallest limit at or above it tells its distance from the eye (a far
-// pixel mistaken for a near one would lie 24,000 units off, in the dark).
+// The limit of the frame being measured; 0 when unknown, and then the
+// smallest limit at or above a pixel's depth tells its distance from the eye
+// (a far pixel mistaken for a near one would lie 24,000 units off, in the
+// dark).
+int32_t MeasuredLimit = 0;
+
 int32_t EyeDistance(uint16_t depth) {
+  if (MeasuredLimit != 0) return MeasuredLimit - depth;
   for (const int32_t limit : {0x2000, 0x4000, 0x8000})
     if (depth <= limit) return limit - depth;
   return 0;
@@ -192,9 +199,48 @@ uint32_t CountSmear(const uint8_t* picture, const uint8_t* depthBlock, const uin
   return count;
 }
 
+// Counts pixels of dark lines one or two wide beside a surface on the eye's
+// plane: a face through the eye is drawn with its hidden corners clamped
+// onto that plane, and along its edge the depth cue's row wraps to black,
+// a crack across the picture. Nothing real lies on the eye's plane; a crack
+// painted in a texture lies at its surface's own depth, away from it.
+uint32_t CountSlivers(const uint8_t* depthBlock, const uint8_t* luma) {
+  auto drawn = [&](int i) { return shell::ReadDepth(depthBlock + 3 * i) != 0; };
+  auto eyePlane = [&](int i) { return drawn(i) && EyeDistance(shell::ReadDepth(depthBlock + 3 * i)) < kEyePlaneUnits; };
+  std::vector<uint8_t> marked(kW * kH, 0);
+  uint32_t count = 0;
+  auto look = [&](int i, int step, int along, int length) {
+    // i: the line's first pixel, darker than the one before it.
+    if (along < 1 || !drawn(i - step) || luma[i] + kCrackContrast > luma[i - step]) return;
+    for (int width = 1; width <= 2; ++width) {
+      if (along + width >= length) return;
+      const int last = i + (width - 1) * step, after = i + width * step;
+      if (!drawn(last) || luma[last] + kCrackContrast > luma[i - step]) return;
+      if (!drawn(after) || luma[last] + kCrackContrast > luma[after]) continue;
+      bool atEye = eyePlane(i - step) || eyePlane(after);
+      for (int k = 0; k < width; ++k) atEye = atEye || eyePlane(i + k * step);
+      if (!atEye) return;
+      for (int k = 0; k < width; ++k)
+        if (!marked[i + k * step]) {
+          marked[i + k * step] = 1;
+          ++count;
+        }
+      return;
+    }
+  };
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      look(y * kW + x, 1, x, kW);
+      look(y * kW + x, kW, y, kH);
+    }
+  return count;
+}
+
 }  // namespace
 
-FrameMeasure MeasureFrame(const uint8_t* picture, const uint8_t* depthBlock, const uint8_t* previous) {
+FrameMeasure MeasureFrame(const uint8_t* picture, const uint8_t* depthBlock, const uint8_t* previous,
+                          int32_t depthLimit) {
+  MeasuredLimit = depthLimit;
   static uint8_t luma[kW * kH], before[kW * kH];
   FrameMeasure m;
   Luma(picture, luma);
@@ -251,6 +297,7 @@ FrameMeasure MeasureFrame(const uint8_t* picture, const uint8_t* depthBlock, con
     std::vector<uint8_t> marked(kW * kH, 0);
     m.cracks = CountSeams(depthBlock, luma, &marked);
     m.smear = CountSmear(picture, depthBlock, luma);
+    m.slivers = CountSlivers(depthBlock, luma);
   }
   return m;
 }
@@ -264,9 +311,8 @@ const std::vector<SceneAllowance>& FrameAllowances() {
       {9, 0, 600, kRuleJump, "the chair opens on a white flash"},
       {13, 0, 200, kRuleJump, "the closing credit comes in on a white flash"},
       {5, 0, 11500, kRuleSmear,
-       "not yet mended: the laboratory's floor faces near the eye streak, and its painted panels, seen from above, "
-       "read as streaks to the measure"},
-      {6, 0, 9000, kRuleSmear, "not yet mended: the dungeon's floor faces near the eye streak"},
+       "not yet mended: the laboratory's floor faces near the eye streak, and its panels, painted in flat colours "
+       "and seen from above, read as streaks to the measure"},
       {13, 0, 3000, kRuleStill, "the closing credit stands still enough to be read"},
       {13, 0, 3000, kRuleBlank, "the closing credit is a line of text alone on black, then the fade to black"},
   };
@@ -337,7 +383,8 @@ void Close(CheckState& s, int scene, Stretch& st, int which) {
       Report(s, scene, st, "one surface at the eye covers the picture, share", r.coverShare, "");
       break;
     case kRuleCrack:
-      Report(s, scene, st, "background pixels through seams, most in one frame", r.crackPixels, "");
+      Report(s, scene, st, "background pixels through seams or lines on the eye's plane, most in one frame",
+             r.crackPixels, "");
       break;
     case kRuleSmear:
       Report(s, scene, st, "bottom rows smeared by a face behind the eye, most pixels in one frame", r.smearPixels, "");
@@ -375,8 +422,10 @@ void OnCheckedFrame(const ShownFrame& f, void* user) {
   const int scene = f.scene;
   if (scene != s.previousScene && s.previousScene >= 0) CloseAll(s, s.previousScene);
   const bool sameScene = scene == s.previousScene;
-  const bool in3D = scene >= 0 && scene < static_cast<int>(kDrawsIn3D.size()) && kDrawsIn3D[scene];
-  const FrameMeasure m = MeasureFrame(f.picture, in3D ? shell::DepthBuffer : nullptr, sameScene ? s.previous.data() : nullptr);
+  const int32_t limit =
+      scene >= 0 && scene < static_cast<int>(kSceneDepthLimit.size()) ? kSceneDepthLimit[scene] : 0;
+  const FrameMeasure m =
+      MeasureFrame(f.picture, limit ? shell::DepthBuffer : nullptr, sameScene ? s.previous.data() : nullptr, limit);
   std::copy(f.picture, f.picture + shell::kFrameBytes, s.previous.begin());
   s.previousScene = scene;
 
@@ -389,9 +438,10 @@ void OnCheckedFrame(const ShownFrame& f, void* user) {
     fig.largestJump = std::max(fig.largestJump, m.motion);
   }
   fig.largestCover = std::max(fig.largestCover, m.nearCover);
-  if (m.cracks > 0) ++fig.crackFrames;
-  if (m.cracks > fig.mostCracks) {
-    fig.mostCracks = m.cracks;
+  const uint32_t cracks = m.cracks + m.slivers;
+  if (cracks > 0) ++fig.crackFrames;
+  if (cracks > fig.mostCracks) {
+    fig.mostCracks = cracks;
     fig.mostCracksAt = f.showTicks;
   }
   if (m.smear > 0) ++fig.smearFrames;
@@ -400,8 +450,8 @@ void OnCheckedFrame(const ShownFrame& f, void* user) {
     fig.mostSmearAt = f.showTicks;
   }
   if (s.csv)
-    std::fprintf(s.csv, "%d,%u,%u,%.2f,%d,%.2f,%.2f,%.3f,%u,%.2f,%u\n", scene, f.showTicks, f.sceneTicks, m.luma,
-                 m.spread, m.detail, m.motion, m.nearCover, m.cracks, m.structure, m.smear);
+    std::fprintf(s.csv, "%d,%u,%u,%.2f,%d,%.2f,%.2f,%.3f,%u,%.2f,%u,%u\n", scene, f.showTicks, f.sceneTicks, m.luma,
+                 m.spread, m.detail, m.motion, m.nearCover, m.cracks, m.structure, m.smear, m.slivers);
 
   const auto on = [&](uint8_t rule) { return !Lifted(scene, f.sceneTicks, rule); };
   const bool blank = m.luma < r.blankLuma || m.spread < r.blankSpread ||
@@ -419,7 +469,7 @@ void OnCheckedFrame(const ShownFrame& f, void* user) {
   Step(s, scene, s.still, kRuleStill, on(kRuleStill) && recent >= 0 && recent < r.stillMotion, f, 0);
   Step(s, scene, s.jump, kRuleJump, on(kRuleJump) && m.motion > r.jumpMotion, f, m.motion);
   Step(s, scene, s.cover, kRuleCover, on(kRuleCover) && m.nearCover > r.coverShare, f, m.nearCover);
-  Step(s, scene, s.crack, kRuleCrack, on(kRuleCrack) && m.cracks > r.crackPixels, f, m.cracks);
+  Step(s, scene, s.crack, kRuleCrack, on(kRuleCrack) && cracks > r.crackPixels, f, cracks);
   Step(s, scene, s.smear, kRuleSmear, on(kRuleSmear) && m.smear > r.smearPixels, f, m.smear);
 }
 
@@ -433,7 +483,7 @@ FrameCheckResult CheckShowFrames(const std::string& dataDir, uint32_t frameMs, c
   state.frameMs = frameMs;
   state.csv = measuresOut;
   state.result = &result;
-  if (measuresOut) std::fprintf(measuresOut, "scene,showTicks,sceneTicks,luma,spread,detail,motion,nearCover,cracks,structure,smear\n");
+  if (measuresOut) std::fprintf(measuresOut, "scene,showTicks,sceneTicks,luma,spread,detail,motion,nearCover,cracks,structure,smear,slivers\n");
   VirtualRun run;
   run.dataDir = dataDir;
   run.stepNumerator = frameMs;

@@ -24,6 +24,7 @@ struct FrameMeasure {
   double nearCover = 0;    // share of the picture whose surface lies within kNearUnits of the eye
   uint32_t cracks = 0;     // background pixels, one or two wide, between drawn pixels, that show
   uint32_t smear = 0;      // pixels of the bottom rows drawn by a face that reaches behind the eye
+  uint32_t slivers = 0;    // pixels of lines one or two wide drawn on the eye's plane across farther surfaces
 };
 
 // A surface closer than this (in world units) fills the picture only when
@@ -36,9 +37,12 @@ constexpr int32_t kNearUnits = 160;
 constexpr int kSmearRows = 24;
 
 // Measures one frame. depthBlock is the depth buffer the frame was drawn
-// with (same cell layout as the picture), or null for a 2D frame; previous
-// is the frame before in the same scene, or null.
-FrameMeasure MeasureFrame(const uint8_t* picture, const uint8_t* depthBlock, const uint8_t* previous);
+// with (same cell layout as the picture), or null for a 2D frame; depthLimit
+// the limit of the driver that drew it (0x2000, 0x4000 or 0x8000; 0 when
+// unknown: each pixel is then read against the smallest limit above it);
+// previous is the frame before in the same scene, or null.
+FrameMeasure MeasureFrame(const uint8_t* picture, const uint8_t* depthBlock, const uint8_t* previous,
+                          int32_t depthLimit = 0);
 
 // The rules a frame is held to; an allowance lifts some of them.
 enum FrameRule : uint8_t {
@@ -46,7 +50,7 @@ enum FrameRule : uint8_t {
   kRuleStill = 2,  // no long still stretch
   kRuleJump = 4,   // no whole-picture jump inside a scene
   kRuleCover = 8,  // no surface right at the eye over much of the picture
-  kRuleCrack = 16, // no background showing through seams
+  kRuleCrack = 16, // no background showing through seams, no line drawn across the picture on the eye's plane
   kRuleSmear = 32, // no face reaching behind the eye smeared over the bottom rows
 };
 

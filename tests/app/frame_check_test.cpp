@@ -139,4 +139,46 @@ TEST(FrameCheckTest, SmearIsTheBottomRowsDrawnTowardACornerBehindTheEye) {
   }
 }
 
+// A face through the eye is drawn with its hidden corners clamped onto the
+// eye's plane, and along its edge the depth cue can wrap to black: a dark
+// line one or two wide beside, or on, that plane is a crack across the
+// picture. A crack painted in a texture lies at its wall's own depth.
+TEST(FrameCheckTest, DarkLinesAtTheEyesPlaneAreCracksAndPaintedOnesAreNot) {
+  constexpr uint16_t kWall = 0x2000 - 1000, kEye = 0x2000 - 2;
+  struct Case {
+    const char* name;
+    int width;             // columns of the line, from x = 160
+    uint8_t lineGrey;      // the wall is 120
+    uint16_t lineDepth;
+    bool rightAtEye;       // the wall right of the line lies on the eye's plane
+    uint32_t pixels;
+  };
+  const Case cases[] = {
+      {"a black line on the eye's plane", 1, 0, kEye, false, kH},
+      {"two wide", 2, 10, kEye, false, 2 * kH},
+      {"a black line beside a face on the eye's plane", 1, 0, kWall, true, kH},
+      {"a crack painted in the wall", 1, 0, kWall, false, 0},
+      {"a bright line on the eye's plane is no crack", 1, 250, kEye, false, 0},
+      {"three wide is a band", 3, 0, kEye, false, 0},
+  };
+  for (const Case& c : cases) {
+    Frame f;
+    f.Paint(0, kW / 2, 120, kWall);
+    f.Paint(kW / 2, kW, 120, c.rightAtEye ? kEye : kWall);
+    f.Paint(kW / 2, kW / 2 + c.width, c.lineGrey, c.lineDepth);
+    const app::FrameMeasure m = app::MeasureFrame(f.picture.data(), f.depth.data(), nullptr, 0x2000);
+    EXPECT_EQ(m.slivers, c.pixels) << c.name;
+  }
+}
+
+// A pixel's distance is read against the depth limit of the driver that drew
+// it: the mid driver's far wall, 8,200 units off, has the depth the near
+// driver gives a surface 8 units from the eye.
+TEST(FrameCheckTest, DepthIsReadAgainstTheDriversLimit) {
+  Frame f;
+  f.Paint(0, kW, 90, static_cast<uint16_t>(0x4000 - 8200));
+  EXPECT_EQ(app::MeasureFrame(f.picture.data(), f.depth.data(), nullptr, 0x4000).nearCover, 0);
+  EXPECT_EQ(app::MeasureFrame(f.picture.data(), f.depth.data(), nullptr, 0x2000).nearCover, 1);
+}
+
 }  // namespace
