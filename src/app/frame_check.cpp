@@ -299,6 +299,14 @@ FrameMeasure MeasureFrame(const uint8_t* picture, const uint8_t* depthBlock, con
     m.smear = CountSmear(picture, depthBlock, luma);
     m.slivers = CountSlivers(depthBlock, luma);
   }
+  // Strongly red: red over 96 and over twice green and twice blue, by 16
+  // (the picture is stored blue, green, red).
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      if (x >= 2 && x < kW - 2 && y >= 2 && y < kH - 2) continue;
+      const uint8_t* p = picture + 3 * (y * kW + x);
+      if (p[2] >= 96 && p[2] >= 2 * p[1] + 16 && p[2] >= 2 * p[0] + 16) ++m.redAtEdge;
+    }
   return m;
 }
 
@@ -319,7 +327,20 @@ const std::vector<SceneAllowance>& FrameAllowances() {
   return allowances;
 }
 
+const std::vector<FramedFeature>& FramedFeatures() {
+  static const std::vector<FramedFeature> features = {
+      {11, "the mouth: its red lips are the only strong red of the head scene"},
+  };
+  return features;
+}
+
 namespace {
+
+bool Framed(int scene) {
+  for (const FramedFeature& f : FramedFeatures())
+    if (f.scene == scene) return true;
+  return false;
+}
 
 bool Lifted(int scene, uint32_t sceneTicks, uint8_t rule) {
   for (const SceneAllowance& a : FrameAllowances())
@@ -343,7 +364,7 @@ struct CheckState {
   FrameCheckResult* result;
   std::vector<uint8_t> previous = std::vector<uint8_t>(shell::kFrameBytes);
   int previousScene = -1;
-  Stretch blank, still, cover, jump, crack, smear;
+  Stretch blank, still, cover, jump, crack, smear, cut;
   std::vector<double> recentMotion;
 };
 
@@ -386,6 +407,9 @@ void Close(CheckState& s, int scene, Stretch& st, int which) {
       Report(s, scene, st, "background pixels through seams or lines on the eye's plane, most in one frame",
              r.crackPixels, "");
       break;
+    case kRuleFraming:
+      Report(s, scene, st, "the framed feature is cut by the picture's edge, red edge pixels", r.framedEdgePixels, "");
+      break;
     case kRuleSmear:
       Report(s, scene, st, "bottom rows smeared by a face behind the eye, most pixels in one frame", r.smearPixels, "");
       break;
@@ -414,6 +438,7 @@ void CloseAll(CheckState& s, int scene) {
   Close(s, scene, s.cover, kRuleCover);
   Close(s, scene, s.crack, kRuleCrack);
   Close(s, scene, s.smear, kRuleSmear);
+  Close(s, scene, s.cut, kRuleFraming);
 }
 
 void OnCheckedFrame(const ShownFrame& f, void* user) {
@@ -450,8 +475,8 @@ void OnCheckedFrame(const ShownFrame& f, void* user) {
     fig.mostSmearAt = f.showTicks;
   }
   if (s.csv)
-    std::fprintf(s.csv, "%d,%u,%u,%.2f,%d,%.2f,%.2f,%.3f,%u,%.2f,%u,%u\n", scene, f.showTicks, f.sceneTicks, m.luma,
-                 m.spread, m.detail, m.motion, m.nearCover, m.cracks, m.structure, m.smear, m.slivers);
+    std::fprintf(s.csv, "%d,%u,%u,%.2f,%d,%.2f,%.2f,%.3f,%u,%.2f,%u,%u,%u\n", scene, f.showTicks, f.sceneTicks, m.luma,
+                 m.spread, m.detail, m.motion, m.nearCover, m.cracks, m.structure, m.smear, m.slivers, m.redAtEdge);
 
   const auto on = [&](uint8_t rule) { return !Lifted(scene, f.sceneTicks, rule); };
   const bool blank = m.luma < r.blankLuma || m.spread < r.blankSpread ||
@@ -471,6 +496,9 @@ void OnCheckedFrame(const ShownFrame& f, void* user) {
   Step(s, scene, s.cover, kRuleCover, on(kRuleCover) && m.nearCover > r.coverShare, f, m.nearCover);
   Step(s, scene, s.crack, kRuleCrack, on(kRuleCrack) && cracks > r.crackPixels, f, cracks);
   Step(s, scene, s.smear, kRuleSmear, on(kRuleSmear) && m.smear > r.smearPixels, f, m.smear);
+  const bool cut = Framed(scene) && m.redAtEdge > r.framedEdgePixels;
+  if (cut) ++fig.cutFrames;
+  Step(s, scene, s.cut, kRuleFraming, on(kRuleFraming) && cut, f, m.redAtEdge);
 }
 
 }  // namespace
@@ -483,7 +511,7 @@ FrameCheckResult CheckShowFrames(const std::string& dataDir, uint32_t frameMs, c
   state.frameMs = frameMs;
   state.csv = measuresOut;
   state.result = &result;
-  if (measuresOut) std::fprintf(measuresOut, "scene,showTicks,sceneTicks,luma,spread,detail,motion,nearCover,cracks,structure,smear,slivers\n");
+  if (measuresOut) std::fprintf(measuresOut, "scene,showTicks,sceneTicks,luma,spread,detail,motion,nearCover,cracks,structure,smear,slivers,redAtEdge\n");
   VirtualRun run;
   run.dataDir = dataDir;
   run.stepNumerator = frameMs;
@@ -512,13 +540,16 @@ int RunFrameCheck(const std::string& dataDir, uint32_t frameMs, const std::strin
   if (r.status != 0) return r.status;
   std::fprintf(out,
                "scene  frames  mean luma  mean motion  longest blank s  longest still s  largest jump  "
-               "largest near cover  frames with seams  most seam pixels (at)  frames with smear  most smear pixels (at)\n");
+               "largest near cover  frames with seams  most seam pixels (at)  frames with smear  most smear pixels (at)  "
+               "frames cutting the framed feature\n");
   for (int k = 1; k <= timeline::kSceneCount; ++k) {
     const SceneFigures& f = r.scenes[k];
-    std::fprintf(out, "%5d  %6u  %9.1f  %11.2f  %15.1f  %15.1f  %12.1f  %18.2f  %17u  %6u (%u)  %17u  %6u (%u)\n", k,
-                 f.frames, f.frames ? f.lumaSum / f.frames : 0.0, f.motionFrames ? f.motionSum / f.motionFrames : 0.0,
+    char cut[16] = "-";
+    if (Framed(k)) std::snprintf(cut, sizeof cut, "%u", f.cutFrames);
+    std::fprintf(out, "%5d  %6u  %9.1f  %11.2f  %15.1f  %15.1f  %12.1f  %18.2f  %17u  %6u (%u)  %17u  %6u (%u)  %33s\n",
+                 k, f.frames, f.frames ? f.lumaSum / f.frames : 0.0, f.motionFrames ? f.motionSum / f.motionFrames : 0.0,
                  f.longestBlankMs / 1000.0, f.longestStillMs / 1000.0, f.largestJump, f.largestCover, f.crackFrames,
-                 f.mostCracks, f.mostCracksAt, f.smearFrames, f.mostSmear, f.mostSmearAt);
+                 f.mostCracks, f.mostCracksAt, f.smearFrames, f.mostSmear, f.mostSmearAt, cut);
   }
   for (const FrameFault& fault : r.faults)
     std::fprintf(out, "FAULT scene %d, ShowTicks %u-%u: %s\n", fault.scene, fault.showTicks, fault.lastTicks,

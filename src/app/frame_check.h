@@ -25,6 +25,7 @@ struct FrameMeasure {
   uint32_t cracks = 0;     // background pixels, one or two wide, between drawn pixels, that show
   uint32_t smear = 0;      // pixels of the bottom rows drawn by a face that reaches behind the eye
   uint32_t slivers = 0;    // pixels of lines one or two wide drawn on the eye's plane across farther surfaces
+  uint32_t redAtEdge = 0;  // strongly red pixels on the picture's outermost two rows and columns
 };
 
 // A surface closer than this (in world units) fills the picture only when
@@ -52,7 +53,16 @@ enum FrameRule : uint8_t {
   kRuleCover = 8,  // no surface right at the eye over much of the picture
   kRuleCrack = 16, // no background showing through seams, no line drawn across the picture on the eye's plane
   kRuleSmear = 32, // no face reaching behind the eye smeared over the bottom rows
+  kRuleFraming = 64, // the scene's framed feature stays inside the picture
 };
+
+// A scene whose one strongly red feature must stay inside the picture: the
+// frame may not cut it.
+struct FramedFeature {
+  int scene;
+  const char* what;
+};
+const std::vector<FramedFeature>& FramedFeatures();
 
 // Where a scene may depart from the general rules, and why.
 struct SceneAllowance {
@@ -79,6 +89,7 @@ struct FrameRules {
   // Smeared bottom-row pixels a frame may show: a tenth of the bottom rows
   // reads as a patch of coarse ground, more as a smear.
   uint32_t smearPixels = kSmearRows * 320 / 10;
+  uint32_t framedEdgePixels = 8;  // red pixels of a framed feature on the edge (a speck of glow is not a cut)
 };
 
 struct FrameFault {
@@ -97,6 +108,7 @@ struct SceneFigures {
   double largestJump = 0, largestCover = 0;
   uint32_t crackFrames = 0, mostCracks = 0, mostCracksAt = 0;
   uint32_t smearFrames = 0, mostSmear = 0, mostSmearAt = 0;
+  uint32_t cutFrames = 0;
 };
 
 // Runs the whole show and checks it. frameMs is the virtual frame step.

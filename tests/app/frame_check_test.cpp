@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -179,6 +180,38 @@ TEST(FrameCheckTest, DepthIsReadAgainstTheDriversLimit) {
   f.Paint(0, kW, 90, static_cast<uint16_t>(0x4000 - 8200));
   EXPECT_EQ(app::MeasureFrame(f.picture.data(), f.depth.data(), nullptr, 0x4000).nearCover, 0);
   EXPECT_EQ(app::MeasureFrame(f.picture.data(), f.depth.data(), nullptr, 0x2000).nearCover, 1);
+}
+
+// The head scene's mouth must stay in the picture: its lips are the only
+// strong red there, so red on the picture's outermost rows and columns is
+// the frame cutting the mouth. Skin and wood, reddish but not strongly red,
+// may touch the edge.
+TEST(FrameCheckTest, RedOnThePicturesEdgeIsAFeatureTheFrameCuts) {
+  struct Case {
+    const char* name;
+    int cx, cy;                 // the lip ring's centre (radius 40, 6 thick)
+    uint8_t red, green, blue;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"lips inside the picture", 160, 100, 200, 40, 50, false},
+      {"lips through the bottom edge", 160, 185, 200, 40, 50, true},
+      {"lips through the left edge", 20, 100, 150, 30, 30, true},
+      {"pale skin through the edge", 160, 185, 200, 150, 140, false},
+  };
+  for (const Case& c : cases) {
+    Frame f;
+    f.Paint(0, kW, 30, 0);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const double r = std::hypot(x - c.cx, y - c.cy);
+        if (r < 37 || r > 43) continue;
+        uint8_t* p = &f.picture[3 * (y * kW + x)];
+        p[0] = c.blue, p[1] = c.green, p[2] = c.red;  // stored blue, green, red
+      }
+    const app::FrameMeasure m = app::MeasureFrame(f.picture.data(), nullptr, nullptr);
+    EXPECT_EQ(m.redAtEdge > app::FrameRules{}.framedEdgePixels, c.cut) << c.name << ": " << m.redAtEdge;
+  }
 }
 
 }  // namespace
