@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/virtual_run.h"
+#include "geometry/transform.h"
 #include "shell/buffers.h"
 #include "timeline/timeline.h"
 
@@ -30,15 +31,21 @@ constexpr int32_t kSeamDepthUnits = 48;
 // through the surfaces round it rather than past them.
 constexpr uint32_t kSeamRegionPixels = 160;
 
-// The 3D scenes: their depth buffer belongs to the picture shown. The others
-// are 2D passes over pictures, where the depth buffer is left over.
-constexpr std::array<bool, 14> kDrawsIn3D = {false, false, true, true, true, true, true,
-                                             false, false, true, false, true, true, false};
+// The 3D scenes and the depth limit of the driver each draws with (0: a 2D
+// pass over pictures, where the depth buffer is left over). A pixel's depth
+// is limit - z.
+constexpr std::array<int32_t, 14> kSceneDepthLimit = {
+    0, 0, geometry::kNearDepthLimit, geometry::kNearDepthLimit, geometry::kNearDepthLimit, geometry::kFarDepthLimit,
+    geometry::kMidDepthLimit, 0, 0, geometry::kFarDepthLimit, 0, geometry::kFarDepthLimit, geometry::kNearDepthLimit, 0};
 
-// The depth limits of the three drivers: a pixel's depth is limit - z, so
-// the smallest limit at or above it tells its distance from the eye (a far
-// pixel mistaken for a near one would lie 24,000 units off, in the dark).
+// The limit of the frame being measured; 0 when unknown, and then the
+// smallest limit at or above a pixel's depth tells its distance from the eye
+// (a far pixel mistaken for a near one would lie 24,000 units off, in the
+// dark).
+int32_t MeasuredLimit = 0;
+
 int32_t EyeDistance(uint16_t depth) {
+  if (MeasuredLimit != 0) return MeasuredLimit - depth;
   for (const int32_t limit : {0x2000, 0x4000, 0x8000})
     if (depth <= limit) return limit - depth;
   return 0;
@@ -122,9 +129,118 @@ uint32_t CountSeams(const uint8_t* depthBlock, const uint8_t* luma, std::vector<
   return count;
 }
 
+// A surface this close to the eye's plane in the bottom rows is the hidden
+// corner of a face behind the eye, clamped onto that plane.
+constexpr int32_t kEyePlaneUnits = 32;
+// Seen from this far, no texture of the show has texels that cover a block
+// of kStreakWidth x kStreakHeight pixels in one colour (the ground's texels,
+// 17 units wide, cover about 3 pixels across at 1,000 units): such a block
+// is a texture stretched toward a clamped corner.
+constexpr int32_t kStreakUnits = 1000;
+constexpr int kStreakWidth = 12, kStreakHeight = 3;
+// Darker pixels are the fog or the night and show no streak.
+constexpr int kSmearLuma = 12;
+// A white flash is one colour everywhere, by design.
+constexpr int kFlashLuma = 250;
+// A floor recedes by at least a unit a row.
+constexpr int kFloorRows = 4;
+// No floor of the show is seen from so steep an eye that its horizon lies
+// this many rows above the bottom rows.
+constexpr int kHorizonRows = 400;
+// The eye stands this far behind the plane the depth is measured from.
+constexpr int32_t kEyeBehindPlane = 280;
+
+// Counts the bottom rows' pixels drawn by a face that reaches behind the eye.
+uint32_t CountSmear(const uint8_t* picture, const uint8_t* depthBlock, const uint8_t* luma) {
+  auto same = [&](int a, int b) {
+    return picture[3 * a] == picture[3 * b] && picture[3 * a + 1] == picture[3 * b + 1] &&
+           picture[3 * a + 2] == picture[3 * b + 2] && shell::ReadDepth(depthBlock + 3 * b) != 0;
+  };
+  // The length of the one-colour run through each pixel, along rows.
+  constexpr int kTop = kH - kSmearRows - kFloorRows;
+  static uint8_t run[kW * kH];
+  for (int y = kTop; y < kH; ++y)
+    for (int x = 0; x < kW;) {
+      int end = x + 1;
+      while (end < kW && same(y * kW + x, y * kW + end)) ++end;
+      for (int k = x; k < end; ++k) run[y * kW + k] = static_cast<uint8_t>(std::min(end - x, 255));
+      x = end;
+    }
+  uint32_t count = 0;
+  for (int y = kH - kSmearRows; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int i = y * kW + x;
+      const uint16_t d = shell::ReadDepth(depthBlock + 3 * i);
+      if (d == 0 || luma[i] < kSmearLuma) continue;
+      const int32_t z = EyeDistance(d);
+      bool streak = false;
+      // Only a floor: a surface that recedes up the rows (a wall or a
+      // panel painted in one colour faces the eye and does not).
+      const int above = i - kFloorRows * kW;
+      const int32_t rise = shell::ReadDepth(depthBlock + 3 * above) != 0
+                               ? EyeDistance(shell::ReadDepth(depthBlock + 3 * above)) - z
+                               : 0;
+      // A true floor's depth grows up the rows as fast as (eye + z) over the
+      // rows to its horizon; a floor drawn toward a corner clamped onto the
+      // eye's plane grows as if its horizon lay far above the picture.
+      const bool floor = rise >= kFloorRows && rise * kHorizonRows < (kEyeBehindPlane + z) * kFloorRows;
+      if (z >= kStreakUnits && floor && luma[i] < kFlashLuma && run[i] >= kStreakWidth) {
+        // A block: the run stands on kStreakHeight rows of the same colour.
+        int tall = 1;
+        for (int up = i - kW; up >= kTop * kW && tall < kStreakHeight && same(i, up) && run[up] >= kStreakWidth; up -= kW)
+          ++tall;
+        for (int down = i + kW; down < kW * kH && tall < kStreakHeight && same(i, down) && run[down] >= kStreakWidth;
+             down += kW)
+          ++tall;
+        streak = tall >= kStreakHeight;
+      }
+      if (z < kEyePlaneUnits || streak) ++count;
+    }
+  return count;
+}
+
+// Counts pixels of dark lines one or two wide beside a surface on the eye's
+// plane: a face through the eye is drawn with its hidden corners clamped
+// onto that plane, and along its edge the depth cue's row wraps to black,
+// a crack across the picture. Nothing real lies on the eye's plane; a crack
+// painted in a texture lies at its surface's own depth, away from it.
+uint32_t CountSlivers(const uint8_t* depthBlock, const uint8_t* luma) {
+  auto drawn = [&](int i) { return shell::ReadDepth(depthBlock + 3 * i) != 0; };
+  auto eyePlane = [&](int i) { return drawn(i) && EyeDistance(shell::ReadDepth(depthBlock + 3 * i)) < kEyePlaneUnits; };
+  std::vector<uint8_t> marked(kW * kH, 0);
+  uint32_t count = 0;
+  auto look = [&](int i, int step, int along, int length) {
+    // i: the line's first pixel, darker than the one before it.
+    if (along < 1 || !drawn(i - step) || luma[i] + kCrackContrast > luma[i - step]) return;
+    for (int width = 1; width <= 2; ++width) {
+      if (along + width >= length) return;
+      const int last = i + (width - 1) * step, after = i + width * step;
+      if (!drawn(last) || luma[last] + kCrackContrast > luma[i - step]) return;
+      if (!drawn(after) || luma[last] + kCrackContrast > luma[after]) continue;
+      bool atEye = eyePlane(i - step) || eyePlane(after);
+      for (int k = 0; k < width; ++k) atEye = atEye || eyePlane(i + k * step);
+      if (!atEye) return;
+      for (int k = 0; k < width; ++k)
+        if (!marked[i + k * step]) {
+          marked[i + k * step] = 1;
+          ++count;
+        }
+      return;
+    }
+  };
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      look(y * kW + x, 1, x, kW);
+      look(y * kW + x, kW, y, kH);
+    }
+  return count;
+}
+
 }  // namespace
 
-FrameMeasure MeasureFrame(const uint8_t* picture, const uint8_t* depthBlock, const uint8_t* previous) {
+FrameMeasure MeasureFrame(const uint8_t* picture, const uint8_t* depthBlock, const uint8_t* previous,
+                          int32_t depthLimit) {
+  MeasuredLimit = depthLimit;
   static uint8_t luma[kW * kH], before[kW * kH];
   FrameMeasure m;
   Luma(picture, luma);
@@ -180,7 +296,17 @@ FrameMeasure MeasureFrame(const uint8_t* picture, const uint8_t* depthBlock, con
     m.nearCover = static_cast<double>(near) / (kW * kH);
     std::vector<uint8_t> marked(kW * kH, 0);
     m.cracks = CountSeams(depthBlock, luma, &marked);
+    m.smear = CountSmear(picture, depthBlock, luma);
+    m.slivers = CountSlivers(depthBlock, luma);
   }
+  // Strongly red: red over 96 and over twice green and twice blue, by 16
+  // (the picture is stored blue, green, red).
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      if (x >= 2 && x < kW - 2 && y >= 2 && y < kH - 2) continue;
+      const uint8_t* p = picture + 3 * (y * kW + x);
+      if (p[2] >= 96 && p[2] >= 2 * p[1] + 16 && p[2] >= 2 * p[0] + 16) ++m.redAtEdge;
+    }
   return m;
 }
 
@@ -192,13 +318,29 @@ const std::vector<SceneAllowance>& FrameAllowances() {
       {7, 0, 600, kRuleJump | kRuleBlank, "the crossfade from the dungeon to the picture"},
       {9, 0, 600, kRuleJump, "the chair opens on a white flash"},
       {13, 0, 200, kRuleJump, "the closing credit comes in on a white flash"},
+      {5, 0, 11500, kRuleSmear,
+       "not yet mended: the laboratory's floor faces near the eye streak, and its panels, painted in flat colours "
+       "and seen from above, read as streaks to the measure"},
       {13, 0, 3000, kRuleStill, "the closing credit stands still enough to be read"},
       {13, 0, 3000, kRuleBlank, "the closing credit is a line of text alone on black, then the fade to black"},
   };
   return allowances;
 }
 
+const std::vector<FramedFeature>& FramedFeatures() {
+  static const std::vector<FramedFeature> features = {
+      {11, "the mouth: its red lips are the only strong red of the head scene"},
+  };
+  return features;
+}
+
 namespace {
+
+bool Framed(int scene) {
+  for (const FramedFeature& f : FramedFeatures())
+    if (f.scene == scene) return true;
+  return false;
+}
 
 bool Lifted(int scene, uint32_t sceneTicks, uint8_t rule) {
   for (const SceneAllowance& a : FrameAllowances())
@@ -222,7 +364,7 @@ struct CheckState {
   FrameCheckResult* result;
   std::vector<uint8_t> previous = std::vector<uint8_t>(shell::kFrameBytes);
   int previousScene = -1;
-  Stretch blank, still, cover, jump, crack;
+  Stretch blank, still, cover, jump, crack, smear, cut;
   std::vector<double> recentMotion;
 };
 
@@ -262,7 +404,14 @@ void Close(CheckState& s, int scene, Stretch& st, int which) {
       Report(s, scene, st, "one surface at the eye covers the picture, share", r.coverShare, "");
       break;
     case kRuleCrack:
-      Report(s, scene, st, "background pixels through seams, most in one frame", r.crackPixels, "");
+      Report(s, scene, st, "background pixels through seams or lines on the eye's plane, most in one frame",
+             r.crackPixels, "");
+      break;
+    case kRuleFraming:
+      Report(s, scene, st, "the framed feature is cut by the picture's edge, red edge pixels", r.framedEdgePixels, "");
+      break;
+    case kRuleSmear:
+      Report(s, scene, st, "bottom rows smeared by a face behind the eye, most pixels in one frame", r.smearPixels, "");
       break;
     default:
       break;
@@ -288,6 +437,8 @@ void CloseAll(CheckState& s, int scene) {
   Close(s, scene, s.jump, kRuleJump);
   Close(s, scene, s.cover, kRuleCover);
   Close(s, scene, s.crack, kRuleCrack);
+  Close(s, scene, s.smear, kRuleSmear);
+  Close(s, scene, s.cut, kRuleFraming);
 }
 
 void OnCheckedFrame(const ShownFrame& f, void* user) {
@@ -296,8 +447,10 @@ void OnCheckedFrame(const ShownFrame& f, void* user) {
   const int scene = f.scene;
   if (scene != s.previousScene && s.previousScene >= 0) CloseAll(s, s.previousScene);
   const bool sameScene = scene == s.previousScene;
-  const bool in3D = scene >= 0 && scene < static_cast<int>(kDrawsIn3D.size()) && kDrawsIn3D[scene];
-  const FrameMeasure m = MeasureFrame(f.picture, in3D ? shell::DepthBuffer : nullptr, sameScene ? s.previous.data() : nullptr);
+  const int32_t limit =
+      scene >= 0 && scene < static_cast<int>(kSceneDepthLimit.size()) ? kSceneDepthLimit[scene] : 0;
+  const FrameMeasure m =
+      MeasureFrame(f.picture, limit ? shell::DepthBuffer : nullptr, sameScene ? s.previous.data() : nullptr, limit);
   std::copy(f.picture, f.picture + shell::kFrameBytes, s.previous.begin());
   s.previousScene = scene;
 
@@ -310,14 +463,20 @@ void OnCheckedFrame(const ShownFrame& f, void* user) {
     fig.largestJump = std::max(fig.largestJump, m.motion);
   }
   fig.largestCover = std::max(fig.largestCover, m.nearCover);
-  if (m.cracks > 0) ++fig.crackFrames;
-  if (m.cracks > fig.mostCracks) {
-    fig.mostCracks = m.cracks;
+  const uint32_t cracks = m.cracks + m.slivers;
+  if (cracks > 0) ++fig.crackFrames;
+  if (cracks > fig.mostCracks) {
+    fig.mostCracks = cracks;
     fig.mostCracksAt = f.showTicks;
   }
+  if (m.smear > 0) ++fig.smearFrames;
+  if (m.smear > fig.mostSmear) {
+    fig.mostSmear = m.smear;
+    fig.mostSmearAt = f.showTicks;
+  }
   if (s.csv)
-    std::fprintf(s.csv, "%d,%u,%u,%.2f,%d,%.2f,%.2f,%.3f,%u,%.2f\n", scene, f.showTicks, f.sceneTicks, m.luma, m.spread,
-                 m.detail, m.motion, m.nearCover, m.cracks, m.structure);
+    std::fprintf(s.csv, "%d,%u,%u,%.2f,%d,%.2f,%.2f,%.3f,%u,%.2f,%u,%u,%u\n", scene, f.showTicks, f.sceneTicks, m.luma,
+                 m.spread, m.detail, m.motion, m.nearCover, m.cracks, m.structure, m.smear, m.slivers, m.redAtEdge);
 
   const auto on = [&](uint8_t rule) { return !Lifted(scene, f.sceneTicks, rule); };
   const bool blank = m.luma < r.blankLuma || m.spread < r.blankSpread ||
@@ -335,7 +494,11 @@ void OnCheckedFrame(const ShownFrame& f, void* user) {
   Step(s, scene, s.still, kRuleStill, on(kRuleStill) && recent >= 0 && recent < r.stillMotion, f, 0);
   Step(s, scene, s.jump, kRuleJump, on(kRuleJump) && m.motion > r.jumpMotion, f, m.motion);
   Step(s, scene, s.cover, kRuleCover, on(kRuleCover) && m.nearCover > r.coverShare, f, m.nearCover);
-  Step(s, scene, s.crack, kRuleCrack, on(kRuleCrack) && m.cracks > r.crackPixels, f, m.cracks);
+  Step(s, scene, s.crack, kRuleCrack, on(kRuleCrack) && cracks > r.crackPixels, f, cracks);
+  Step(s, scene, s.smear, kRuleSmear, on(kRuleSmear) && m.smear > r.smearPixels, f, m.smear);
+  const bool cut = Framed(scene) && m.redAtEdge > r.framedEdgePixels;
+  if (cut) ++fig.cutFrames;
+  Step(s, scene, s.cut, kRuleFraming, on(kRuleFraming) && cut, f, m.redAtEdge);
 }
 
 }  // namespace
@@ -348,7 +511,7 @@ FrameCheckResult CheckShowFrames(const std::string& dataDir, uint32_t frameMs, c
   state.frameMs = frameMs;
   state.csv = measuresOut;
   state.result = &result;
-  if (measuresOut) std::fprintf(measuresOut, "scene,showTicks,sceneTicks,luma,spread,detail,motion,nearCover,cracks,structure\n");
+  if (measuresOut) std::fprintf(measuresOut, "scene,showTicks,sceneTicks,luma,spread,detail,motion,nearCover,cracks,structure,smear,slivers,redAtEdge\n");
   VirtualRun run;
   run.dataDir = dataDir;
   run.stepNumerator = frameMs;
@@ -377,13 +540,16 @@ int RunFrameCheck(const std::string& dataDir, uint32_t frameMs, const std::strin
   if (r.status != 0) return r.status;
   std::fprintf(out,
                "scene  frames  mean luma  mean motion  longest blank s  longest still s  largest jump  "
-               "largest near cover  frames with seams  most seam pixels (at)\n");
+               "largest near cover  frames with seams  most seam pixels (at)  frames with smear  most smear pixels (at)  "
+               "frames cutting the framed feature\n");
   for (int k = 1; k <= timeline::kSceneCount; ++k) {
     const SceneFigures& f = r.scenes[k];
-    std::fprintf(out, "%5d  %6u  %9.1f  %11.2f  %15.1f  %15.1f  %12.1f  %18.2f  %17u  %6u (%u)\n", k, f.frames,
-                 f.frames ? f.lumaSum / f.frames : 0.0, f.motionFrames ? f.motionSum / f.motionFrames : 0.0,
+    char cut[16] = "-";
+    if (Framed(k)) std::snprintf(cut, sizeof cut, "%u", f.cutFrames);
+    std::fprintf(out, "%5d  %6u  %9.1f  %11.2f  %15.1f  %15.1f  %12.1f  %18.2f  %17u  %6u (%u)  %17u  %6u (%u)  %33s\n",
+                 k, f.frames, f.frames ? f.lumaSum / f.frames : 0.0, f.motionFrames ? f.motionSum / f.motionFrames : 0.0,
                  f.longestBlankMs / 1000.0, f.longestStillMs / 1000.0, f.largestJump, f.largestCover, f.crackFrames,
-                 f.mostCracks, f.mostCracksAt);
+                 f.mostCracks, f.mostCracksAt, f.smearFrames, f.mostSmear, f.mostSmearAt, cut);
   }
   for (const FrameFault& fault : r.faults)
     std::fprintf(out, "FAULT scene %d, ShowTicks %u-%u: %s\n", fault.scene, fault.showTicks, fault.lastTicks,

@@ -23,16 +23,27 @@ struct FrameMeasure {
   double motion = -1;      // mean luma change from the frame before (-1: first of its scene)
   double nearCover = 0;    // share of the picture whose surface lies within kNearUnits of the eye
   uint32_t cracks = 0;     // background pixels, one or two wide, between drawn pixels, that show
+  uint32_t smear = 0;      // pixels of the bottom rows drawn by a face that reaches behind the eye
+  uint32_t slivers = 0;    // pixels of lines one or two wide drawn on the eye's plane across farther surfaces
+  uint32_t redAtEdge = 0;  // strongly red pixels on the picture's outermost two rows and columns
 };
 
 // A surface closer than this (in world units) fills the picture only when
 // the camera has run into it.
 constexpr int32_t kNearUnits = 160;
 
+// The bottom rows, where the ground nearest the eye is seen: a face that
+// reaches behind the eye is drawn there with its hidden corner clamped onto
+// the eye's plane, so its texture is stretched into flat streaks.
+constexpr int kSmearRows = 24;
+
 // Measures one frame. depthBlock is the depth buffer the frame was drawn
-// with (same cell layout as the picture), or null for a 2D frame; previous
-// is the frame before in the same scene, or null.
-FrameMeasure MeasureFrame(const uint8_t* picture, const uint8_t* depthBlock, const uint8_t* previous);
+// with (same cell layout as the picture), or null for a 2D frame; depthLimit
+// the limit of the driver that drew it (0x2000, 0x4000 or 0x8000; 0 when
+// unknown: each pixel is then read against the smallest limit above it);
+// previous is the frame before in the same scene, or null.
+FrameMeasure MeasureFrame(const uint8_t* picture, const uint8_t* depthBlock, const uint8_t* previous,
+                          int32_t depthLimit = 0);
 
 // The rules a frame is held to; an allowance lifts some of them.
 enum FrameRule : uint8_t {
@@ -40,8 +51,18 @@ enum FrameRule : uint8_t {
   kRuleStill = 2,  // no long still stretch
   kRuleJump = 4,   // no whole-picture jump inside a scene
   kRuleCover = 8,  // no surface right at the eye over much of the picture
-  kRuleCrack = 16, // no background showing through seams
+  kRuleCrack = 16, // no background showing through seams, no line drawn across the picture on the eye's plane
+  kRuleSmear = 32, // no face reaching behind the eye smeared over the bottom rows
+  kRuleFraming = 64, // the scene's framed feature stays inside the picture
 };
+
+// A scene whose one strongly red feature must stay inside the picture: the
+// frame may not cut it.
+struct FramedFeature {
+  int scene;
+  const char* what;
+};
+const std::vector<FramedFeature>& FramedFeatures();
 
 // Where a scene may depart from the general rules, and why.
 struct SceneAllowance {
@@ -65,6 +86,10 @@ struct FrameRules {
   double jumpMotion = 48;        // more change than this between two frames is a cut
   double coverShare = 0.5;       // a surface within kNearUnits over this share of the picture
   uint32_t crackPixels = 16;     // seam pixels a frame may show (isolated specks go unseen)
+  // Smeared bottom-row pixels a frame may show: a tenth of the bottom rows
+  // reads as a patch of coarse ground, more as a smear.
+  uint32_t smearPixels = kSmearRows * 320 / 10;
+  uint32_t framedEdgePixels = 8;  // red pixels of a framed feature on the edge (a speck of glow is not a cut)
 };
 
 struct FrameFault {
@@ -82,6 +107,8 @@ struct SceneFigures {
   uint32_t longestBlankMs = 0, longestStillMs = 0;
   double largestJump = 0, largestCover = 0;
   uint32_t crackFrames = 0, mostCracks = 0, mostCracksAt = 0;
+  uint32_t smearFrames = 0, mostSmear = 0, mostSmearAt = 0;
+  uint32_t cutFrames = 0;
 };
 
 // Runs the whole show and checks it. frameMs is the virtual frame step.

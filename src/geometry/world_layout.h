@@ -25,9 +25,15 @@ struct Box {
 // ---- Forest (scenes 2, 3 and 12): ground at z = 0, eye height about 500.
 
 constexpr int32_t kGroundZ = 0;
-// The ground grid: its x and y lines, finer near the walk.
-constexpr int32_t kGroundXs[] = {-9000, -4000, -1800, 0, 1800, 4000, 9000};
-constexpr int32_t kGroundYs[] = {10000, 6800, 4200, 2000, 0, -2000, -4200, -6800, -11000};
+// The ground grid: its x and y lines, about 1,000 by 1,000-1,300 round
+// the graves (x -2,800..-800, y -1,200..-5,500), 1,000-2,100 by 1,400-2,200
+// along the forest walk, and wide beyond. A face that reaches behind the eye
+// is drawn with its hidden corner clamped onto the eye's plane, its texture
+// stretched toward it: the smaller the faces under the walks, the less of
+// that reaches the picture. Six lines by eleven fill the ground's entry to
+// the byte.
+constexpr int32_t kGroundXs[] = {-9000, -2800, -1800, -800, 1300, 9000};
+constexpr int32_t kGroundYs[] = {10000, 6000, 3800, 1800, 200, -1200, -2500, -3500, -4500, -5500, -11000};
 
 // The positions of the forest walk's keys, in order: the camera moves along
 // straight lines between them (all six values share one easing per segment).

@@ -27,17 +27,17 @@ struct GoldenFrame {
 // 12.5 frames per second.
 constexpr GoldenFrame kGolden[] = {
     {1, 200, 0x04b693cb00592953}, {1, 600, 0xe01937b3c555f5dc}, {1, 1100, 0x9fb2970de4a85788},
-    {2, 400, 0xc2b74cda39919f1b}, {2, 2300, 0x5e3185a7d8433ca5}, {2, 4200, 0xa9cffaf288a20085},
-    {3, 300, 0x6d2984748f89eabf}, {3, 1900, 0xf77cd14f3d73ff05}, {3, 3500, 0x9ffbb04fc96aa32d},
+    {2, 400, 0x52eab5f22eeb1145}, {2, 2300, 0xeb7b9702e5d025d2}, {2, 4200, 0x60ebacb858a7f26f},
+    {3, 300, 0xd58ff803c69ba0a4}, {3, 1900, 0xa92b7f1312942a53}, {3, 3500, 0x25b8f700fb8f99f2},
     {4, 600, 0x5261501505fb0b66}, {4, 3400, 0xec5a59468f8e8110}, {4, 6400, 0xd9e7fd102ae314e5},
     {5, 900, 0x0cba25333f64d625}, {5, 5700, 0x3b7eee015748e251}, {5, 10500, 0xf335637e347d525d},
-    {6, 800, 0xfe4dcbc8afe1fec5}, {6, 4500, 0xcb6a246022327cd6}, {6, 8300, 0x1e7ec1a0efd0f10e},
+    {6, 800, 0xfe4dcbc8afe1fec5}, {6, 4500, 0x4c27b888f6a84f0c}, {6, 8300, 0x6e734db19a6d297d},
     {7, 100, 0x424e5722d1dd2858}, {7, 250, 0x87888ab028931e37}, {7, 450, 0xd7d9f3d5010b3934},
     {8, 400, 0xfa9dfd719b3b97f4}, {8, 2300, 0xd173dda8e5e2bb1a}, {8, 4200, 0xdd9df77985128fcd},
     {9, 400, 0xfffc740158fe0dce}, {9, 2400, 0xfd9421aea97e45cf}, {9, 4400, 0x23cfc9bb0fadab42},
     {10, 400, 0xbe4ab98386449111}, {10, 2500, 0x8bab77bd5f546768}, {10, 4700, 0xf3df2a40eca7b3c6},
     {11, 600, 0x22c1846a9cad90c1}, {11, 3500, 0x2aea3bdc196c94bf}, {11, 6400, 0x7286a52fc08380ee},
-    {12, 700, 0x40e58d8af9ec11a9}, {12, 4000, 0x5d9b179bdb7ccfa2}, {12, 7300, 0x88605be51c31e1e5},
+    {12, 700, 0x39647dc07b25f20f}, {12, 4000, 0xda118df240f8477d}, {12, 7300, 0x7677f40d585f2d95},
     {13, 300, 0x8672f4b55bbf4fbd}, {13, 900, 0x9433897b418f8578}, {13, 1700, 0x3f1a1cc6e0f9d41a},
 };
 constexpr size_t kCount = sizeof kGolden / sizeof kGolden[0];

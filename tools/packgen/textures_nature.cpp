@@ -173,6 +173,18 @@ Indexed Granite() {
 // Floor planks: long boards along u, dark and scuffed.
 Indexed Planks(uint32_t seed, uint32_t dark, uint32_t mid, uint32_t light) { return WeatheredWood(seed, dark, mid, light, 8); }
 
+// The grave marker's wood, its grain running along v. The marker's boards
+// stand upright, and the ground's mapping (from x and y) runs v up the
+// upright only as far as it leans: grain along u would show there as a few
+// broad bands stacked up the board, grain along v shows as grain.
+Indexed UprightGrain(uint32_t seed, uint32_t dark, uint32_t mid, uint32_t light, int boards) {
+  Indexed t = WeatheredWood(seed, dark, mid, light, boards);
+  const std::vector<uint8_t> along = t.pixels;
+  for (int v = 0; v < t.height; ++v)
+    for (int u = 0; u < t.width; ++u) t.pixels[v * t.width + u] = along[u * t.width + v];
+  return t;
+}
+
 }  // namespace
 
 void MakeNatureTextures(Content& c) {
@@ -180,7 +192,7 @@ void MakeNatureTextures(Content& c) {
   c.PutTexture(Entry::Talaj1Bmp, LeafLitter());
   c.PutTexture(Entry::BetonBmp, Concrete());
   c.PutTexture(Entry::Grave4Bmp, Stones());
-  c.PutTexture(Entry::TombwodBmp, WeatheredWood(61, 0x2a261f, 0x5e564a, 0x9c9383, 4));
+  c.PutTexture(Entry::TombwodBmp, UprightGrain(61, 0x2a261f, 0x5e564a, 0x9c9383, 4));
   c.PutTexture(Entry::Caveb3bBmp, TunnelRock());
   c.PutTexture(Entry::Caveb3Bmp, Rock(72, {{0, 0x020306}, {90, 0x18202e}, {180, 0x3f5068}, {255, 0x8396b0}}, 0.06));
   c.PutTexture(Entry::BarrockBmp, Rock(73, {{0, 0x050505}, {90, 0x2b2822}, {180, 0x645b4c}, {255, 0xa89a82}}, 0.05));
