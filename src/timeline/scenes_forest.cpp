@@ -4,8 +4,8 @@
 
 #include "assets/pack.h"
 #include "geometry/camera_path.h"
-#include "geometry/scene.h"
 #include "geometry/scene_lists.h"
+#include "render/scene.h"
 #include "shell/buffers.h"
 #include "shell/clock.h"
 #include "shell/display.h"
@@ -67,7 +67,7 @@ constexpr CaptionCue kForestWalkCaptions[] = {
 void ForestWalkFrame() {
   shell::ClearFrame();
   geometry::CameraPathUpdate();
-  geometry::DrawSceneNear(geometry::ForestList);
+  render::DrawSceneNear(geometry::ForestList);
   DrawCaptions(kForestWalkCaptions);
   FadeInFromBlack(DemoClock.SceneTicks >> 1);
 }
@@ -83,7 +83,7 @@ constexpr CaptionCue kGravesCaptions[] = {
 void GravesFrame() {
   shell::ClearFrame();
   geometry::CameraPathUpdate();
-  geometry::DrawSceneNear(geometry::ForestGravesList);
+  render::DrawSceneNear(geometry::ForestGravesList);
   DrawCaptions(kGravesCaptions);
 }
 
