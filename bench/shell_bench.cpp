@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "shell/buffers.h"
-#include "shell/display.h"
 #include "shell/tables.h"
+#include "shell/window.h"
 
 namespace {
 

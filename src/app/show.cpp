@@ -21,8 +21,8 @@
 #include "platform/display.h"
 #include "shell/buffers.h"
 #include "shell/clock.h"
-#include "shell/display.h"
 #include "shell/tables.h"
+#include "shell/window.h"
 #include "timeline/timeline.h"
 
 namespace app {

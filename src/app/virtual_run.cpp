@@ -10,9 +10,9 @@
 #include "music/output.h"
 #include "platform/display.h"
 #include "shell/clock.h"
-#include "shell/display.h"
 #include "shell/random.h"
 #include "shell/tables.h"
+#include "shell/window.h"
 #include "timeline/timeline.h"
 
 namespace app {

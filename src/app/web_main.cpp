@@ -30,8 +30,8 @@
 #include "platform/display.h"
 #include "platform/web/web.h"
 #include "shell/clock.h"
-#include "shell/display.h"
 #include "shell/tables.h"
+#include "shell/window.h"
 #include "timeline/timeline.h"
 
 // clang-format off

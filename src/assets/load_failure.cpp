@@ -5,7 +5,7 @@
 #include "assets/message.h"
 #include "assets/pack_check.h"
 #include "shell/buffers.h"
-#include "shell/display.h"
+#include "shell/window.h"
 
 namespace assets {
 namespace {

@@ -12,8 +12,8 @@
 #include "music/music.h"
 #include "shell/buffers.h"
 #include "shell/clock.h"
-#include "shell/display.h"
 #include "shell/tables.h"
+#include "shell/window.h"
 #include "timeline/scene_steps.h"
 #include "timeline/show_data.h"
 

@@ -9,7 +9,7 @@
 #include "assets/message.h"
 #include "assets/pack.h"
 #include "shell/buffers.h"
-#include "shell/display.h"
+#include "shell/window.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "shell/buffers.h"
 #include "shell/clock.h"
-#include "shell/display.h"
+#include "shell/window.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/sdl/x11_watch.h"
-#include "shell/display.h"
+#include "shell/window.h"
 
 namespace platform {
 namespace {

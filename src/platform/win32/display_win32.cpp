@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "platform/display.h"
-#include "shell/display.h"
+#include "shell/window.h"
 
 namespace platform {
 namespace {

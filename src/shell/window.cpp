@@ -1,4 +1,4 @@
-#include "shell/display.h"
+#include "shell/window.h"
 
 #include <algorithm>
 #include <bit>
