@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "platform/picture.h"
 #include "shell/buffers.h"
 #include "shell/tables.h"
-#include "shell/window.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ BENCHMARK(BM_ClearFrame);
 void BM_CopyFrameTo32(benchmark::State& state) {
   std::vector<uint8_t> surface(1280 * 200);
   for (auto _ : state) {
-    shell::CopyFrameTo32(shell::FrameBuffer, surface.data(), 1280);
+    platform::CopyFrameTo32(shell::FrameBuffer, surface.data(), 1280);
     benchmark::DoNotOptimize(surface.data());
   }
 }

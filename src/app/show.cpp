@@ -384,6 +384,7 @@ int RunInWindow(const Options& options, const platform::DisplayBackend& screen, 
                        : jump         ? music::MusicRoute::Offline
                                       : music::MusicRoute::Device);
   shell::DisplayOptions display;
+  display.title = kWindowTitle;
   display.answer = options.answer;
   display.windowScale = static_cast<int32_t>(WindowScale(options));
   display.fill = options.fill;

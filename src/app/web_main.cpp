@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/show.h"
 #include "assets/load_failure.h"
 #include "music/music.h"
 #include "music/output.h"
@@ -168,6 +169,7 @@ void PlayShow() {
   // Never the device route: it would start an output thread.
   music::SetMusicRoute(sound ? music::MusicRoute::Offline : music::MusicRoute::Off);
   shell::DisplayOptions display;
+  display.title = app::kWindowTitle;
   char why[256] = "";
   if (!shell::SetUpDisplay(platform::NativeDisplay(), display, why, sizeof why)) {
     std::fprintf(stderr, "hollowmoor: %s\n", why);

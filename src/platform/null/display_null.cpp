@@ -16,7 +16,7 @@ void* FrameHookUser = nullptr;
 std::deque<DisplayEvent> Pending;
 constexpr ScreenRect kClient{0, 0, 320, 200};
 
-bool Start(char*, int) {
+bool Start(const char*, char*, int) {
   Frames = 0;
   return true;
 }
