@@ -44,7 +44,7 @@ void DescribeLoadFailure(const PackResult& r, const char* folderShown, char* out
   const char* folder = folderShown && *folderShown ? folderShown : ".";
   switch (r.status) {
     case PackStatus::Loaded:
-      std::snprintf(out, outSize, "%s in %s is sound", kPackFileName, folder);
+      std::snprintf(out, outSize, "%s in %s is whole", kPackFileName, folder);
       break;
     case PackStatus::NotFound:
       // The picture says "file not found" whatever the reason; the line
@@ -60,7 +60,7 @@ void DescribeLoadFailure(const PackResult& r, const char* folderShown, char* out
                     kPackFileName, folder, r.entry + 1, kEntries[r.entry].name,
                     static_cast<unsigned long long>(r.bytes), kPackBytes);
       break;
-    case PackStatus::Unsound: {
+    case PackStatus::Damaged: {
       char what[256];
       DescribeProblem(r.problem, what, sizeof what);
       std::snprintf(out, outSize, "%s in folder %s: %s", kPackFileName, folder, what);

@@ -81,7 +81,7 @@ assets::PackResult LoadPhase(const char* folder) {
   assets::PackResult result = assets::LoadPack(folder);
   if (result.status != assets::PackStatus::Loaded) return result;
   if (!PrepareLoadedData()) {
-    result.status = assets::PackStatus::Unsound;
+    result.status = assets::PackStatus::Damaged;
     return result;
   }
   shell::ClearFrame();

@@ -94,7 +94,7 @@ TEST_F(LoadFailureTest, WithoutAViewerExactlyOneFrameIsPresented) {
 }
 
 TEST_F(LoadFailureTest, DamagedPackNamesTheEntryInThePictureAndOnStderr) {
-  PackResult r{PackStatus::Unsound, static_cast<int32_t>(Entry::HeadB), 0, {}};
+  PackResult r{PackStatus::Damaged, static_cast<int32_t>(Entry::HeadB), 0, {}};
   r.problem.entry = r.entry;
   r.problem.fault = PackFault::ShapeDiffers;
   r.problem.other = static_cast<int32_t>(Entry::Head);
