@@ -96,7 +96,5 @@ void NullDisplaySetStep(uint32_t numerator, uint32_t denominator);
 void NullDisplaySetFrameHook(void (*hook)(const uint8_t* picture, void* user), void* user);
 // Queues an event that the next TakeMessage delivers (tests).
 void NullDisplayQueueEvent(const DisplayEvent& event);
-// Frames presented since Start.
-uint64_t NullDisplayFrames();
 
 }  // namespace platform

@@ -38,19 +38,6 @@ void DrawCaptions(std::span<const CaptionCue> cues) {
   }
 }
 
-std::span<const CaptionCue> SceneCaptions(int scene) {
-  switch (scene) {
-    case 2: return ForestWalkCaptions;
-    case 3: return GravesCaptions;
-    case 4: return TunnelCaptions;
-    case 5: return LabCaptions;
-    case 9: return ChairCaptions;
-    case 11: return HeadCaptions;
-    case 12: return FogCaptions;
-    default: return {};
-  }
-}
-
 void FadeInFromBlack(uint32_t level) {
   if (level > 255) return;
   effects::FadeLevel = level;

@@ -73,6 +73,4 @@ void NullDisplaySetFrameHook(void (*hook)(const uint8_t*, void*), void* user) {
 
 void NullDisplayQueueEvent(const DisplayEvent& event) { Pending.push_back(event); }
 
-uint64_t NullDisplayFrames() { return Frames; }
-
 }  // namespace platform
