@@ -10,13 +10,13 @@
 #include "app/frame_picker.h"
 #include "app/jump_picture.h"
 #include "app/media_files.h"
+#include "app/pack_failure.h"
 #include "app/png_file.h"
 #include "app/progress_line.h"
 #include "app/screenshot.h"
 #include "app/start_question.h"
 #include "app/virtual_run.h"
 #include "app/wav_file.h"
-#include "assets/load_failure.h"
 #include "music/music.h"
 #include "music/output.h"
 #include "platform/audio.h"
@@ -401,7 +401,7 @@ int RunInWindow(const Options& options, const platform::DisplayBackend& screen, 
 
   const assets::PackResult pack = timeline::LoadPhase(options.dataDir.c_str());
   if (pack.status != assets::PackStatus::Loaded) {
-    const int status = assets::ShowLoadFailure(pack, FolderShown(options.dataDir).c_str(), stderr, true);
+    const int status = ShowLoadFailure(pack, FolderShown(options.dataDir).c_str(), stderr, true);
     shell::ShutDownDisplay();
     return status;
   }

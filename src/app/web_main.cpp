@@ -23,8 +23,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/pack_failure.h"
 #include "app/show.h"
-#include "assets/load_failure.h"
 #include "music/music.h"
 #include "music/output.h"
 #include "platform/audio.h"
@@ -179,7 +179,7 @@ void PlayShow() {
   if (pack.status != assets::PackStatus::Loaded) {
     char folder[512] = "";
     web_page_folder(folder, sizeof folder);
-    assets::ShowLoadFailure(pack, folder, stderr, true);
+    app::ShowLoadFailure(pack, folder, stderr, true);
     shell::ShutDownDisplay();
     return;
   }
