@@ -36,7 +36,8 @@ done
 while IFS=: read -r file line text; do
   from="${file#"$src"/}"
   from="${from%%/*}"
-  to="$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^/"]+)\/.*/\1/' <<<"$text")"
+  [[ $text =~ \"([^/\"]+)/ ]] || continue
+  to="${BASH_REMATCH[1]}"
   [ "$from" = "$to" ] && continue
   [ -z "${level[$from]+set}" ] && continue  # reported above
   if [ -z "${level[$to]+set}" ]; then
@@ -49,7 +50,7 @@ while IFS=: read -r file line text; do
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "$src" --include='*.h' --include='*.cpp' --include='*.cc' || true)
 
 if [ "$faults" -ne 0 ]; then
-  echo "$faults include(s) out of layer order"
+  echo "$faults fault(s) in the layering"
   exit 1
 fi
 order=""
