@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "geometry/camera.h"
-#include "geometry/scene.h"
+#include "geometry/scene_list_format.h"
+#include "render/scene.h"
 #include "shell/buffers.h"
 #include "shell/tables.h"
 #include "tunnel_scene.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using namespace geometry;
+using namespace render;
 
 const bench::TunnelScene& Tunnel() {
   static const bench::TunnelScene scene = [] {

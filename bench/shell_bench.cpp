@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "platform/picture.h"
 #include "shell/buffers.h"
-#include "shell/display.h"
 #include "shell/tables.h"
 
 namespace {
@@ -19,7 +19,7 @@ BENCHMARK(BM_ClearFrame);
 void BM_CopyFrameTo32(benchmark::State& state) {
   std::vector<uint8_t> surface(1280 * 200);
   for (auto _ : state) {
-    shell::CopyFrameTo32(shell::FrameBuffer, surface.data(), 1280);
+    platform::CopyFrameTo32(shell::FrameBuffer, surface.data(), 1280);
     benchmark::DoNotOptimize(surface.data());
   }
 }

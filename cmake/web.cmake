@@ -6,8 +6,9 @@ if(NOT EMSCRIPTEN)
 endif()
 
 # The page needs none of the desktop's extra modes (capture, bench, PNG
-# frames), so the app library is left out of it.
-add_executable(hollowmoor src/app/web_main.cpp)
+# frames), so the app library is left out of it; what it shares with the
+# desktop program is the screen of a pack that cannot be used.
+add_executable(hollowmoor src/app/web_main.cpp src/app/pack_failure.cpp)
 target_link_libraries(hollowmoor PRIVATE platform engine)
 target_compile_definitions(hollowmoor PRIVATE HOLLOWMOOR_VERSION="${PROJECT_VERSION}")
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)

@@ -16,7 +16,7 @@
 // of those two rows, so that ending early and going on are read as the
 // show reads them without writing the whole pack every time.
 //
-// Checked on every input: a pack refused as unsound names an entry, the
+// Checked on every input: a pack refused as damaged names an entry, the
 // first problem involves the damaged entry (the only one that changed), and
 // an intact entry is never refused.
 #include <cstdint>
@@ -101,7 +101,7 @@ assets::PackResult CheckSlots() {
   assets::PackResult r{assets::PackStatus::Loaded, -1, 0, {-1, assets::PackFault::None, {}, -1, 0, 0}};
   assets::PackProblem first{};
   if (assets::ValidatePack(&first, 1) > 0) {
-    r.status = assets::PackStatus::Unsound;
+    r.status = assets::PackStatus::Damaged;
     r.entry = first.entry;
     r.problem = first;
   }
@@ -144,8 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Place(entry, bytes);
     r = CheckSlots();
     Place(entry, Base().data() + Offset(entry));
-    if (r.status == assets::PackStatus::Unsound) {
-      if (r.entry < 0 || r.entry >= static_cast<int32_t>(kEntryCount)) Fail("an unsound pack without an entry", entry);
+    if (r.status == assets::PackStatus::Damaged) {
+      if (r.entry < 0 || r.entry >= static_cast<int32_t>(kEntryCount)) Fail("a damaged pack without an entry", entry);
       if (r.problem.entry != static_cast<int32_t>(entry) && r.problem.other != static_cast<int32_t>(entry))
         Fail("the first problem leaves out the damaged entry", entry);
     }

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <numeric>
 
-#include "app/cpu_time.h"
 #include "app/media_files.h"
 #include "app/virtual_run.h"
+#include "platform/process.h"
 #include "timeline/timeline.h"
 
 namespace app {
@@ -30,7 +30,7 @@ struct BenchState {
 void OnFrame(const ShownFrame& f, void* user) {
   BenchState& b = *static_cast<BenchState*>(user);
   const Clock::time_point now = Clock::now();
-  const double cpu = ThreadCpuSeconds();
+  const double cpu = platform::ThreadCpuSeconds();
   if (b.started) {
     b.times[f.scene].push_back(std::chrono::duration<double>(now - b.last).count());
     b.cpuTimes[f.scene].push_back(cpu - b.lastCpu);

@@ -94,7 +94,7 @@ int CheckData(const std::string& folder, std::FILE* out) {
       faces += c.faces;
       std::fprintf(out, "  mesh %3u %-22s %-7s %5u vertices %5u faces%s\n", i + 1, e.name,
                    c.point ? "points" : "polygon", c.vertices, c.faces,
-                   c.fault == geometry::MeshFault::None ? "" : "  (unsound)");
+                   c.fault == geometry::MeshFault::None ? "" : "  (damaged)");
     }
     std::fprintf(out, "%s: %u entries, %u meshes with %llu vertices and %llu faces, %u bytes\n", kPackFileName,
                  kEntryCount, meshes, static_cast<unsigned long long>(vertices),
@@ -112,7 +112,7 @@ int CheckData(const std::string& folder, std::FILE* out) {
   }
   problems += static_cast<uint32_t>(CheckMusic(folder, out));
   if (problems == 0)
-    std::fprintf(out, "sound: the show can run from these files\n");
+    std::fprintf(out, "whole: the show can run from these files\n");
   else
     std::fprintf(out, "%u problem%s: the show cannot run from these files as they are\n", problems,
                  problems == 1 ? "" : "s");

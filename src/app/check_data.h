@@ -17,7 +17,7 @@ std::string FolderShown(const std::string& dataDir);
 bool ReportMusicStart(const std::string& dataDir, std::FILE* err);
 
 // Reads hollowmr.dat and hollowmr.s3m from folder ("" = current), prints one
-// line per problem and a summary to out. Returns 0 only when the pack is sound
+// line per problem and a summary to out. Returns 0 only when the pack is whole
 // and the music file can be read.
 int CheckData(const std::string& folder, std::FILE* out);
 

@@ -4,11 +4,11 @@
 
 #include "app/check_data.h"
 #include "app/frame_check.h"
-#include "app/media_files.h"
 #include "app/options.h"
 #include "app/render_music.h"
 #include "app/show.h"
 #include "platform/console.h"
+#include "platform/process.h"
 
 #ifndef HOLLOWMOOR_VERSION
 #define HOLLOWMOOR_VERSION "0.0.0"
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   platform::AttachParentConsole();
   // A reader that goes away (ffmpeg, a pipe on stdout) makes writes fail
   // and be reported; it never ends the program silently.
-  app::IgnoreBrokenPipes();
+  platform::IgnoreBrokenPipes();
   std::vector<std::string> args(argv + 1, argv + argc);
   app::Options options;
   std::string error;

@@ -1,5 +1,5 @@
-// Writers for what a virtual run produces: a WAV of the music, a video
-// through the ffmpeg command, and a progress line on stderr.
+// Files a run writes: any file that must appear whole or not at all, and a
+// video through the ffmpeg command.
 #pragma once
 
 #include <cstdint>
@@ -27,23 +27,6 @@ class OutputFile {
   std::string path_, writing_;
 };
 
-// 16-bit stereo PCM WAV, written as it comes; the sizes are filled in at
-// Close, and the file appears under its name only then.
-class WavWriter {
- public:
-  bool Open(const std::string& path, uint32_t rate);
-  bool Write(const int16_t* samples, uint32_t frames);
-  bool Close();    // false when anything failed along the way (nothing is left then)
-  void Discard();  // gives up: nothing is left under the name
-  uint64_t Frames() const { return frames_; }
-
- private:
-  OutputFile out_;
-  uint32_t rate_ = 0;
-  uint64_t frames_ = 0;
-  bool ok_ = true;
-};
-
 // The ffmpeg command line that encodes raw 320x200 BGR frames from its
 // standard input, upscaled by nearest neighbour, into a video-only file.
 std::string VideoEncodeCommand(const std::string& videoOut, uint32_t fps, uint32_t scale);
@@ -55,9 +38,6 @@ std::string MuxCommand(const std::string& video, const std::string& wav, const s
 // as an option, so it is given as "./-name".
 std::string FfmpegFileArgument(const std::string& path);
 
-// How a command ended, from the status pclose or system returned:
-// "exit status 1", "killed by signal 9", ...
-std::string DescribeExitStatus(int status);
 // The last line with any text in a file ("" when there is none).
 std::string LastLineOf(const std::string& path);
 
@@ -85,31 +65,6 @@ bool RunCommand(const std::string& command);
 // ended and what it last said.
 bool RunLoggedCommand(const std::string& command, const std::string& logPath, std::string* failure);
 
-// A write to a pipe whose reader has gone ends in an error, not in SIGPIPE.
-void IgnoreBrokenPipes();
 // Whether the ffmpeg command can be run at all.
 bool HaveFfmpeg();
-
-// One line on stderr redrawn in place: what runs, percentage, scene, frames
-// per second of rendering and the time left. Only drawn when stderr is a
-// terminal: in a log the redrawn line would be noise.
-class Progress {
- public:
-  void Start(double totalMs, const char* label = "");
-  // scene 0 and frames 0 leave those parts out.
-  void Update(double doneMs, int scene, uint64_t frames);
-  void Finish();
-
- private:
-  double totalMs_ = 0;
-  double started_ = 0;
-  double lastDrawn_ = -1;
-  const char* label_ = "";
-  bool enabled_ = false;
-  bool drawn_ = false;
-};
-
-// Whether stderr goes to a terminal.
-bool StderrIsTerminal();
-
 }  // namespace app

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/display.h"
+#include "shell/window.h"
 
 namespace app {
 

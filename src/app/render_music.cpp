@@ -4,16 +4,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/cpu_time.h"
-#include "app/media_files.h"
+#include "app/progress_line.h"
+#include "app/wav_file.h"
 #include "music/music.h"
+#include "platform/process.h"
 
 namespace app {
 namespace {
 
 constexpr uint32_t kRate = music::kDefaultRate;
-// A 16-bit stereo WAV holds at most 2^32 - 45 data bytes: about 6.7 hours.
-constexpr uint64_t kMaxFrames = 0x3FFFFFF0u;
 // Without an end to find, the length used before songs were measured.
 constexpr uint32_t kFallbackSeconds = 300;
 
@@ -32,12 +31,12 @@ bool Start(const std::vector<uint8_t>& module) {
 
 uint64_t RenderLength(const std::vector<uint8_t>& module, uint32_t seconds, std::string* said) {
   if (seconds != 0) {
-    const uint64_t frames = std::min<uint64_t>(static_cast<uint64_t>(seconds) * kRate, kMaxFrames);
+    const uint64_t frames = std::min<uint64_t>(static_cast<uint64_t>(seconds) * kRate, kWavMaxFrames);
     *said = "writing " + Minutes(frames) + " as asked";
     return frames;
   }
   uint64_t songFrames = 0;
-  const bool ends = Start(module) && music::MusicFindEnd(kMaxFrames, &songFrames);
+  const bool ends = Start(module) && music::MusicFindEnd(kWavMaxFrames, &songFrames);
   music::MusicStop();
   if (!ends) {
     *said = "the song never comes back to an order it played; writing " + Minutes(kFallbackSeconds * kRate) +
@@ -45,7 +44,7 @@ uint64_t RenderLength(const std::vector<uint8_t>& module, uint32_t seconds, std:
     return static_cast<uint64_t>(kFallbackSeconds) * kRate;
   }
   // One second more: the last notes ring on after the song's end.
-  const uint64_t frames = std::min<uint64_t>(songFrames + kRate, kMaxFrames);
+  const uint64_t frames = std::min<uint64_t>(songFrames + kRate, kWavMaxFrames);
   *said = "the song plays " + Minutes(songFrames) + " until its order list ends or goes back; writing " +
           Minutes(frames) + " with the tail";
   return frames;
@@ -83,7 +82,7 @@ int RenderMusic(const std::string& moduleFile, const std::string& wavFile, uint3
   progress.Start(frames * 1000.0 / kRate, "rendering ");
   // Processor time of the whole loop, read twice only: Windows counts it in
   // quanta too coarse for one second of music.
-  const double start = ThreadCpuSeconds();
+  const double start = platform::ThreadCpuSeconds();
   uint64_t done = 0;
   while (ok && done < frames) {
     const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(frames - done, kRate));
@@ -93,7 +92,7 @@ int RenderMusic(const std::string& moduleFile, const std::string& wavFile, uint3
     progress.Update(done * 1000.0 / kRate, 0, 0);
   }
   progress.Finish();
-  const double mixing = ThreadCpuSeconds() - start;
+  const double mixing = platform::ThreadCpuSeconds() - start;
   if (mixing > 0)
     std::fprintf(stderr, "rendered %.1f s of music in %.3f s of processor time: %.0fx real time\n",
                  static_cast<double>(done) / kRate, mixing, static_cast<double>(done) / kRate / mixing);

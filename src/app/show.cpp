@@ -10,19 +10,21 @@
 #include "app/frame_picker.h"
 #include "app/jump_picture.h"
 #include "app/media_files.h"
+#include "app/pack_failure.h"
 #include "app/png_file.h"
+#include "app/progress_line.h"
 #include "app/screenshot.h"
 #include "app/start_question.h"
 #include "app/virtual_run.h"
-#include "assets/load_failure.h"
+#include "app/wav_file.h"
 #include "music/music.h"
 #include "music/output.h"
 #include "platform/audio.h"
 #include "platform/display.h"
 #include "shell/buffers.h"
 #include "shell/clock.h"
-#include "shell/display.h"
 #include "shell/tables.h"
+#include "shell/window.h"
 #include "timeline/timeline.h"
 
 namespace app {
@@ -384,6 +386,7 @@ int RunInWindow(const Options& options, const platform::DisplayBackend& screen, 
                        : jump         ? music::MusicRoute::Offline
                                       : music::MusicRoute::Device);
   shell::DisplayOptions display;
+  display.title = kWindowTitle;
   display.answer = options.answer;
   display.windowScale = static_cast<int32_t>(WindowScale(options));
   display.fill = options.fill;
@@ -398,7 +401,7 @@ int RunInWindow(const Options& options, const platform::DisplayBackend& screen, 
 
   const assets::PackResult pack = timeline::LoadPhase(options.dataDir.c_str());
   if (pack.status != assets::PackStatus::Loaded) {
-    const int status = assets::ShowLoadFailure(pack, FolderShown(options.dataDir).c_str(), stderr, true);
+    const int status = ShowLoadFailure(pack, FolderShown(options.dataDir).c_str(), stderr, true);
     shell::ShutDownDisplay();
     return status;
   }

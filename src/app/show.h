@@ -9,6 +9,9 @@
 
 namespace app {
 
+// The window's title, also the caption of the start question.
+constexpr const char* kWindowTitle = ".hollowmoor. by mosskind!";
+
 // Runs start-up, the load phase, the scenes and the end sequence. Returns the
 // program's exit status.
 int RunShow(const Options& options);

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "app/check_data.h"
-#include "assets/load_failure.h"
+#include "app/pack_failure.h"
 #include "music/music.h"
 #include "music/output.h"
 #include "platform/display.h"
 #include "shell/clock.h"
-#include "shell/display.h"
 #include "shell/random.h"
 #include "shell/tables.h"
+#include "shell/window.h"
 #include "timeline/timeline.h"
 
 namespace app {
@@ -108,7 +108,7 @@ VirtualResult RunVirtual(const VirtualRun& run) {
     const assets::PackResult pack = timeline::LoadPhase(run.dataDir.c_str());
     result.loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (pack.status != assets::PackStatus::Loaded) {
-      result.status = assets::ShowLoadFailure(pack, FolderShown(run.dataDir).c_str(), stderr, false);
+      result.status = ShowLoadFailure(pack, FolderShown(run.dataDir).c_str(), stderr, false);
       shell::ShutDownDisplay();
     } else if (run.ready && !run.ready(run.user)) {
       result.status = 1;

@@ -23,15 +23,16 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "assets/load_failure.h"
+#include "app/pack_failure.h"
+#include "app/show.h"
 #include "music/music.h"
 #include "music/output.h"
 #include "platform/audio.h"
 #include "platform/display.h"
 #include "platform/web/web.h"
 #include "shell/clock.h"
-#include "shell/display.h"
 #include "shell/tables.h"
+#include "shell/window.h"
 #include "timeline/timeline.h"
 
 // clang-format off
@@ -168,6 +169,7 @@ void PlayShow() {
   // Never the device route: it would start an output thread.
   music::SetMusicRoute(sound ? music::MusicRoute::Offline : music::MusicRoute::Off);
   shell::DisplayOptions display;
+  display.title = app::kWindowTitle;
   char why[256] = "";
   if (!shell::SetUpDisplay(platform::NativeDisplay(), display, why, sizeof why)) {
     std::fprintf(stderr, "hollowmoor: %s\n", why);
@@ -177,7 +179,7 @@ void PlayShow() {
   if (pack.status != assets::PackStatus::Loaded) {
     char folder[512] = "";
     web_page_folder(folder, sizeof folder);
-    assets::ShowLoadFailure(pack, folder, stderr, true);
+    app::ShowLoadFailure(pack, folder, stderr, true);
     shell::ShutDownDisplay();
     return;
   }

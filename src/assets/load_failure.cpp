@@ -1,11 +1,11 @@
 #include "assets/load_failure.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "assets/message.h"
 #include "assets/pack_check.h"
 #include "shell/buffers.h"
-#include "shell/display.h"
 
 namespace assets {
 namespace {
@@ -44,7 +44,7 @@ void DescribeLoadFailure(const PackResult& r, const char* folderShown, char* out
   const char* folder = folderShown && *folderShown ? folderShown : ".";
   switch (r.status) {
     case PackStatus::Loaded:
-      std::snprintf(out, outSize, "%s in %s is sound", kPackFileName, folder);
+      std::snprintf(out, outSize, "%s in %s is whole", kPackFileName, folder);
       break;
     case PackStatus::NotFound:
       // The picture says "file not found" whatever the reason; the line
@@ -60,7 +60,7 @@ void DescribeLoadFailure(const PackResult& r, const char* folderShown, char* out
                     kPackFileName, folder, r.entry + 1, kEntries[r.entry].name,
                     static_cast<unsigned long long>(r.bytes), kPackBytes);
       break;
-    case PackStatus::Unsound: {
+    case PackStatus::Damaged: {
       char what[256];
       DescribeProblem(r.problem, what, sizeof what);
       std::snprintf(out, outSize, "%s in folder %s: %s", kPackFileName, folder, what);
@@ -69,21 +69,9 @@ void DescribeLoadFailure(const PackResult& r, const char* folderShown, char* out
   }
 }
 
-int ShowLoadFailure(const PackResult& result, const char* folderShown, std::FILE* err, bool wait) {
+void DrawLoadFailure(const PackResult& result) {
   const LoadFailureMessage m = MessageFor(result);
   DrawMessage(m.text, m.x, m.y);
-  shell::PresentFrame();
-  char line[512];
-  DescribeLoadFailure(result, folderShown, line, sizeof line);
-  std::fprintf(err, "hollowmoor: %s\n", line);
-  std::fflush(err);
-  if (wait) {
-    // The picture is not drawn again, only shown again, so that the window
-    // keeps it while the messages that end the wait come in.
-    const uint32_t presses = shell::Display.KeyPresses;
-    while (!shell::Display.QuitRequested && shell::Display.KeyPresses == presses) shell::PresentFrame();
-  }
-  return kLoadFailureStatus;
 }
 
 }  // namespace assets

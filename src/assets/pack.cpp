@@ -81,7 +81,7 @@ PackResult LoadPack(const char* folder) {
   if (result.status != PackStatus::Loaded) return result;
   PackProblem first{};
   if (ValidatePack(&first, 1) > 0) {
-    result.status = PackStatus::Unsound;
+    result.status = PackStatus::Damaged;
     result.entry = first.entry;
     result.problem = first;
   }

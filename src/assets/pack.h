@@ -370,13 +370,13 @@ static_assert(SlotOf(Entry::CaptionsSecond) == CaptionPictures + kCaptionSetByte
 
 // What reading or checking the pack came to.
 enum class PackStatus : uint8_t {
-  Loaded,    // every entry read and every mesh sound
+  Loaded,    // every entry read and every mesh whole
   NotFound,  // the file cannot be opened
   TooShort,  // the file ended inside an entry (entry says which)
-  Unsound,   // an entry fails the checks after loading (entry says which)
+  Damaged,   // an entry fails the checks after loading (entry says which)
 };
 
-// Why an entry is unsound.
+// Why an entry is damaged.
 enum class PackFault : uint8_t {
   None,
   Mesh,             // the object itself: see mesh.fault
@@ -389,7 +389,7 @@ enum class PackFault : uint8_t {
 };
 
 struct PackProblem {
-  int32_t entry;  // the unsound row
+  int32_t entry;  // the damaged row
   PackFault fault;
   geometry::MeshCheck mesh;  // the entry's own check (counts are valid from here)
   int32_t other;             // the row it was measured against, -1 when none
@@ -402,7 +402,7 @@ struct PackResult {
   int32_t entry;        // row of the problem, -1 when none
   uint64_t bytes;       // TooShort: bytes the file held; otherwise kPackBytes, or more when bytes follow
                         // the last entry (at least kPackBytes + 1; they are never read)
-  PackProblem problem;  // Unsound: the first problem found
+  PackProblem problem;  // Damaged: the first problem found
   // NotFound: why the file could not be opened (missing, a folder, ...).
   shell::FileFault openFault = shell::FileFault::Missing;
 };

@@ -29,7 +29,7 @@ struct Collector {
 uint32_t ValidatePack(PackProblem* problems, uint32_t capacity) {
   Collector found{problems, capacity};
   geometry::MeshCheck checks[kEntryCount] = {};
-  bool sound[kEntryCount] = {};
+  bool whole[kEntryCount] = {};
   for (uint32_t i = 0; i < kEntryCount; ++i) {
     const EntryInfo& e = kEntries[i];
     if (!IsMesh(e)) continue;
@@ -45,23 +45,23 @@ uint32_t ValidatePack(PackProblem* problems, uint32_t capacity) {
     } else if (IsSprite(e.id) && c.vertices < geometry::kBoxCorners) {
       fault = PackFault::TooFewPoints;
     }
-    sound[i] = fault == PackFault::None;
-    if (!sound[i]) found.Add({static_cast<int32_t>(i), fault, c, -1, 0, 0});
+    whole[i] = fault == PackFault::None;
+    if (!whole[i]) found.Add({static_cast<int32_t>(i), fault, c, -1, 0, 0});
   }
   // The needs of several entries together, checked only between entries
-  // that are sound on their own. The problem names the entry that is most
+  // that are whole on their own. The problem names the entry that is most
   // likely the damaged one: the odd one out of its group.
   for (size_t i = 0; i < std::size(kMappingShares); ++i) {
     const auto s = static_cast<uint32_t>(kMappingShares[i].source);
     bool seen = false;
     for (size_t j = 0; j < i; ++j) seen |= kMappingShares[j].source == kMappingShares[i].source;
-    if (seen || !sound[s]) continue;
+    if (seen || !whole[s]) continue;
     // A source shorter than every one of several objects it maps is itself
     // the one at fault; otherwise each object that outgrows it is.
     uint32_t objects = 0, over = 0, largest = 0;
     for (const MappingShare& m : kMappingShares) {
       const auto o = static_cast<uint32_t>(m.object);
-      if (m.source != kMappingShares[i].source || !sound[o]) continue;
+      if (m.source != kMappingShares[i].source || !whole[o]) continue;
       ++objects;
       if (checks[o].vertices > checks[s].vertices) ++over;
       if (largest == 0 || checks[o].vertices > checks[largest].vertices) largest = o;
@@ -73,7 +73,7 @@ uint32_t ValidatePack(PackProblem* problems, uint32_t capacity) {
     }
     for (const MappingShare& m : kMappingShares) {
       const auto o = static_cast<uint32_t>(m.object);
-      if (m.source == kMappingShares[i].source && sound[o] && checks[o].vertices > checks[s].vertices)
+      if (m.source == kMappingShares[i].source && whole[o] && checks[o].vertices > checks[s].vertices)
         found.Add({static_cast<int32_t>(o), PackFault::MappingTooShort, checks[o], static_cast<int32_t>(s),
                    checks[s].vertices, checks[s].faces});
     }
@@ -87,9 +87,9 @@ uint32_t ValidatePack(PackProblem* problems, uint32_t capacity) {
     int reference = -1, best = 0;
     for (int k = 0; k < 5; ++k) {
       const auto shape = static_cast<uint32_t>(part[k]);
-      if (!sound[shape]) continue;
+      if (!whole[shape]) continue;
       int agree = 0;
-      for (Entry e : part) agree += sound[static_cast<uint32_t>(e)] && same(shape, static_cast<uint32_t>(e));
+      for (Entry e : part) agree += whole[static_cast<uint32_t>(e)] && same(shape, static_cast<uint32_t>(e));
       if (agree > best) {
         best = agree;
         reference = k;
@@ -99,7 +99,7 @@ uint32_t ValidatePack(PackProblem* problems, uint32_t capacity) {
     const auto ref = static_cast<uint32_t>(part[reference]);
     for (Entry e : part) {
       const auto shape = static_cast<uint32_t>(e);
-      if (sound[shape] && !same(shape, ref))
+      if (whole[shape] && !same(shape, ref))
         found.Add({static_cast<int32_t>(shape), PackFault::ShapeDiffers, checks[shape], static_cast<int32_t>(ref),
                    checks[ref].vertices, checks[ref].faces});
     }
@@ -121,7 +121,7 @@ void DescribeProblem(const PackProblem& p, char* out, uint32_t outSize) {
   const char* otherName = p.other >= 0 ? kEntries[p.other].name : "";
   switch (p.fault) {
     case PackFault::None:
-      std::snprintf(rest, left, "sound");
+      std::snprintf(rest, left, "whole");
       break;
     case PackFault::Mesh:
       switch (c.fault) {

@@ -17,7 +17,7 @@ namespace assets {
 
 // Checks the loaded slots. Writes up to capacity problems, in entry order
 // for the single-entry checks and then the shared ones, and returns how many
-// were found in all (0: the pack is sound).
+// were found in all (0: the pack is whole).
 uint32_t ValidatePack(PackProblem* problems, uint32_t capacity);
 
 // The mesh entries drawn with the mapping array of another entry:

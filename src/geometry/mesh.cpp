@@ -129,7 +129,7 @@ MeshCheck CheckMeshObject(const uint8_t* object, uint32_t blockBytes) {
 
 const char* MeshFaultText(MeshFault fault) {
   switch (fault) {
-    case MeshFault::None: return "sound";
+    case MeshFault::None: return "whole";
     case MeshFault::HeaderPastEnd: return "too short to hold a vertex count";
     case MeshFault::TooManyVertices: return "more than 2048 vertices";
     case MeshFault::TooFewVertices: return "a polygon object with fewer than the 8 box corners";

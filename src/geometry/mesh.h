@@ -61,7 +61,7 @@ struct MeshCheck {
   bool point;         // a PointObject (tag '1')
   uint32_t vertices;  // NV (as read, even when faulty)
   uint32_t faces;     // NF of a PolygonObject whose face count lies inside the block
-  uint32_t bytes;     // the object's own size when it is sound (the block may be longer)
+  uint32_t bytes;     // the object's own size when it is whole (the block may be longer)
   uint32_t index;     // FaceIndex: the face; NormalTooLong: the vertex
   uint32_t value;     // FaceIndex: the corner's vertex index; NormalTooLong: squared length
 };

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "geometry/scene.h"
+#include "geometry/scene_list_format.h"
 
 namespace geometry {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "geometry/mesh.h"
-#include "geometry/scene.h"
 #include "geometry/transform.h"
 #include "shell/buffers.h"
 #include "shell/fixed.h"
@@ -86,15 +85,14 @@ constexpr SpritePicture<S> MakeDot(std::array<uint8_t, 3> corner, std::array<uin
   return picture;
 }
 
-// Adds the S x S SpriteImage centred on every usable point from kFirst on.
+// Adds the S x S picture centred on every usable point from kFirst on.
 template <int S, uint32_t kFirst>
-void DrawSprites() {
+void DrawSprites(const uint8_t* image) {
   constexpr int kHalf = S / 2;
   // Beyond these centres no pixel of the picture could touch the screen.
   constexpr int kMinCentre = -kHalf + 1;
   constexpr int kMaxX = shell::kWidth - 1 + kHalf;
   constexpr int kMaxY = shell::kHeight - 1 + kHalf;
-  const uint8_t* image = SpriteImage;
   const uint32_t count = std::min<uint32_t>(VertexCount, kMaxVertices);
   for (uint32_t i = kFirst; i < count; ++i) {
     if (VertexFlags[i] == 0) continue;
@@ -129,8 +127,8 @@ constexpr SpritePicture<64> GlowPicture64C = MakeGlow<64>({219, 229, 223}, {90, 
 constexpr SpritePicture<3> DotPictureA = MakeDot<3>({0, 5, 5}, {20, 40, 40}, {40, 80, 80});
 constexpr SpritePicture<3> DotPictureB = MakeDot<3>({0, 0, 5}, {20, 20, 40}, {50, 50, 80});
 
-void DrawSprites32() { DrawSprites<32, kBoxCorners>(); }
-void DrawSprites64() { DrawSprites<64, kBoxCorners>(); }
-void DrawDots3() { DrawSprites<3, 0>(); }
+void DrawSprites32(const uint8_t* picture) { DrawSprites<32, kBoxCorners>(picture); }
+void DrawSprites64(const uint8_t* picture) { DrawSprites<64, kBoxCorners>(picture); }
+void DrawDots3(const uint8_t* picture) { DrawSprites<3, 0>(picture); }
 
 }  // namespace geometry

@@ -22,11 +22,11 @@ extern const SpritePicture<64> GlowPicture64C;
 extern const SpritePicture<3> DotPictureA;
 extern const SpritePicture<3> DotPictureB;
 
-// SpriteImage at the projected points of the current mesh. The glow drawers
-// start at point 8 (the light objects begin with their box corners); the dot
-// drawer starts at point 0.
-void DrawSprites32();
-void DrawSprites64();
-void DrawDots3();
+// A picture of the drawer's size at the projected points of the current
+// mesh. The glow drawers start at point 8 (the light objects begin with their
+// box corners); the dot drawer starts at point 0.
+void DrawSprites32(const uint8_t* picture);
+void DrawSprites64(const uint8_t* picture);
+void DrawDots3(const uint8_t* picture);
 
 }  // namespace geometry

@@ -29,7 +29,7 @@ enum class MusicLoad : uint8_t {
   Unreadable,  // the file could not be opened (file says why)
   Empty,
   Rejected,    // the loader refused the bytes (module says why)
-  NoDevice,    // the module is sound but no sound device opened
+  NoDevice,    // the module is whole but no sound device opened
   NoMemory,
 };
 struct MusicLoadResult {

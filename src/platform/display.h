@@ -52,7 +52,9 @@ struct DisplaySettings {
 struct DisplayBackend {
   const char* name;
   // Starts the window system; false with a reason when there is no display.
-  bool (*Start)(char* why, int whySize);
+  // The title is the window's, and names any message the platform shows on
+  // its own.
+  bool (*Start)(const char* title, char* why, int whySize);
   // Asks the Yes/No question; returns kAnswerYes or kAnswerNo, or
   // kAnswerUnasked when no message box could be shown.
   int (*Ask)(const char* text, const char* caption);
@@ -94,7 +96,5 @@ void NullDisplaySetStep(uint32_t numerator, uint32_t denominator);
 void NullDisplaySetFrameHook(void (*hook)(const uint8_t* picture, void* user), void* user);
 // Queues an event that the next TakeMessage delivers (tests).
 void NullDisplayQueueEvent(const DisplayEvent& event);
-// Frames presented since Start.
-uint64_t NullDisplayFrames();
 
 }  // namespace platform

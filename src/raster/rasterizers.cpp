@@ -4,7 +4,6 @@
 #include "raster/raster.h"
 
 #include "geometry/mesh.h"
-#include "geometry/scene.h"
 #include "geometry/transform.h"
 #include "raster/scan_core.h"
 #include "shell/tables.h"
@@ -137,18 +136,18 @@ void Draw(const typename F::Shader& shader) {
 
 }  // namespace
 
-void DrawTexturedMesh() { Draw<FillTexturedTriangle>({geometry::TexturePtr}); }
-void DrawTexturedMeshCue8K() { Draw<FillTexturedTriangleCue8K>({geometry::TexturePtr}); }
-void DrawTexturedMeshCue16K() { Draw<FillTexturedTriangleCue16K>({geometry::TexturePtr}); }
+void DrawTexturedMesh(const uint8_t* surface) { Draw<FillTexturedTriangle>({surface}); }
+void DrawTexturedMeshCue8K(const uint8_t* surface) { Draw<FillTexturedTriangleCue8K>({surface}); }
+void DrawTexturedMeshCue16K(const uint8_t* surface) { Draw<FillTexturedTriangleCue16K>({surface}); }
 
-void DrawEnvMappedMesh() { Draw<FillEnvMappedTriangle>({geometry::EnvTexturePtr}); }
-void DrawEnvMappedMeshCue16K() { Draw<FillEnvMappedTriangleCue16K>({geometry::EnvTexturePtr}); }
+void DrawEnvMappedMesh(const uint8_t* environment) { Draw<FillEnvMappedTriangle>({environment}); }
+void DrawEnvMappedMeshCue16K(const uint8_t* environment) { Draw<FillEnvMappedTriangleCue16K>({environment}); }
 
-void DrawEnvLitTexturedMesh() {
-  Draw<FillEnvLightTriangle>({geometry::TexturePtr, geometry::EnvTexturePtr, shell::DepthCueTable});
+void DrawEnvLitTexturedMesh(const uint8_t* surface, const uint8_t* environment) {
+  Draw<FillEnvLightTriangle>({surface, environment, shell::DepthCueTable});
 }
-void DrawEnvGlossTexturedMesh() {
-  Draw<FillEnvLightTriangle>({geometry::TexturePtr, geometry::EnvTexturePtr, shell::MulTable});
+void DrawEnvGlossTexturedMesh(const uint8_t* surface, const uint8_t* environment) {
+  Draw<FillEnvLightTriangle>({surface, environment, shell::MulTable});
 }
 
 }  // namespace raster

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "geometry/camera_paths.h"
+#include "geometry/camera_keys.h"
 
 namespace timeline {
 namespace {

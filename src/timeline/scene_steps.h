@@ -65,8 +65,6 @@ extern const std::span<const CaptionCue> LabCaptions;
 extern const std::span<const CaptionCue> ChairCaptions;
 extern const std::span<const CaptionCue> HeadCaptions;
 extern const std::span<const CaptionCue> FogCaptions;
-// The cues of a scene (empty for scenes without captions).
-std::span<const CaptionCue> SceneCaptions(int scene);
 
 // FadeFrameBlack / FadeFrameWhite at a level, when the level is at most 255.
 void FadeInFromBlack(uint32_t level);

@@ -8,9 +8,9 @@
 #include "geometry/camera_path.h"
 #include "geometry/mesh.h"
 #include "geometry/particles.h"
-#include "geometry/scene.h"
 #include "geometry/scene_lists.h"
 #include "geometry/transform.h"
+#include "render/scene.h"
 #include "shell/buffers.h"
 #include "shell/clock.h"
 #include "shell/fixed.h"
@@ -72,7 +72,7 @@ void TunnelDraw() {
   SetPivot(1963, -27, 0);
   RotateIntoCopy(Entry::Tortun);
   geometry::CameraPathUpdate();
-  geometry::DrawSceneNear(geometry::TunnelList);
+  render::DrawSceneNear(geometry::TunnelList);
 }
 
 bool TunnelFirstPartRunning() { return DemoClock.ShowTicks <= 12800; }
@@ -113,7 +113,7 @@ constexpr CaptionCue kLabCaptions[] = {
 void LabFrame() {
   shell::ClearFrame();
   geometry::CameraPathUpdate();
-  geometry::DrawScene(geometry::LabList);
+  render::DrawScene(geometry::LabList);
   DrawCaptions(kLabCaptions);
   FadeInFromBlack(DemoClock.SceneTicks);
   if (DemoClock.ShowTicks > 26600) FadeInFromBlack(255 - std::min<uint32_t>(DemoClock.ShowTicks - 26600, 255));
@@ -156,7 +156,7 @@ void DungeonFrame() {
   geometry::ParticlePhase = phase;
 
   geometry::CameraPathUpdate();
-  geometry::DrawSceneMid(geometry::DungeonList);
+  render::DrawSceneMid(geometry::DungeonList);
   FadeInFromBlack(DemoClock.SceneTicks);
 }
 

@@ -11,8 +11,8 @@
 #include "geometry/camera_path.h"
 #include "geometry/mesh.h"
 #include "geometry/morph.h"
-#include "geometry/scene.h"
 #include "geometry/scene_lists.h"
+#include "render/scene.h"
 #include "shell/buffers.h"
 #include "shell/clock.h"
 #include "shell/tables.h"
@@ -61,7 +61,7 @@ void HeadFrame() {
   }
   shell::ShowPictureClearDepth(assets::SlotOf(Entry::Back1));
   geometry::CameraPathUpdate();
-  geometry::DrawScene(geometry::HeadList);
+  render::DrawScene(geometry::HeadList);
   DrawCaptions(kHeadCaptions);
   FadeInFromWhite(DemoClock.SceneTicks >> 1);
 }
@@ -85,7 +85,7 @@ constexpr CaptionCue kFogCaptions[] = {
 void FogFrame() {
   shell::ClearFrameFog();
   geometry::CameraPathUpdate();
-  geometry::DrawSceneNear(geometry::GraveyardList);
+  render::DrawSceneNear(geometry::GraveyardList);
   DrawCaptions(kFogCaptions);
   const uint32_t level = DemoClock.SceneTicks >> 1;
   if (level <= 255) {

@@ -4,12 +4,12 @@
 
 #include "assets/pack.h"
 #include "geometry/camera_path.h"
-#include "geometry/scene.h"
 #include "geometry/scene_lists.h"
+#include "render/scene.h"
 #include "shell/buffers.h"
 #include "shell/clock.h"
-#include "shell/display.h"
 #include "shell/random.h"
+#include "shell/window.h"
 #include "timeline/camera_paths.h"
 #include "timeline/scene_steps.h"
 #include "timeline/show_data.h"
@@ -67,7 +67,7 @@ constexpr CaptionCue kForestWalkCaptions[] = {
 void ForestWalkFrame() {
   shell::ClearFrame();
   geometry::CameraPathUpdate();
-  geometry::DrawSceneNear(geometry::ForestList);
+  render::DrawSceneNear(geometry::ForestList);
   DrawCaptions(kForestWalkCaptions);
   FadeInFromBlack(DemoClock.SceneTicks >> 1);
 }
@@ -83,7 +83,7 @@ constexpr CaptionCue kGravesCaptions[] = {
 void GravesFrame() {
   shell::ClearFrame();
   geometry::CameraPathUpdate();
-  geometry::DrawSceneNear(geometry::ForestGravesList);
+  render::DrawSceneNear(geometry::ForestGravesList);
   DrawCaptions(kGravesCaptions);
 }
 

@@ -9,8 +9,8 @@
 #include "effects/twirl.h"
 #include "effects/wave.h"
 #include "geometry/camera_path.h"
-#include "geometry/scene.h"
 #include "geometry/scene_lists.h"
+#include "render/scene.h"
 #include "shell/buffers.h"
 #include "shell/clock.h"
 #include "timeline/camera_paths.h"
@@ -78,7 +78,7 @@ void ChairFrame() {
   const uint32_t s = DemoClock.SceneTicks;
   shell::ClearFrame();
   geometry::CameraPathUpdate();
-  geometry::DrawScene(geometry::ChairList);
+  render::DrawScene(geometry::ChairList);
   // The trail: each frame is blended with the picture of about 33 ms ago.
   if (s > 1280) {
     effects::BlendWeight = static_cast<int32_t>(std::min<uint32_t>((s - 1280) >> 3, 200));

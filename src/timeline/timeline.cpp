@@ -12,8 +12,8 @@
 #include "music/music.h"
 #include "shell/buffers.h"
 #include "shell/clock.h"
-#include "shell/display.h"
 #include "shell/tables.h"
+#include "shell/window.h"
 #include "timeline/scene_steps.h"
 #include "timeline/show_data.h"
 
@@ -35,19 +35,6 @@ void DrawCaptions(std::span<const CaptionCue> cues) {
     if (!CueShows(cue, shell::DemoClock.ShowTicks)) continue;
     const int* at = kPlaces[static_cast<int>(cue.place)];
     effects::DrawCaptionGlow(CaptionFrame(cue.caption), at[0], at[1]);
-  }
-}
-
-std::span<const CaptionCue> SceneCaptions(int scene) {
-  switch (scene) {
-    case 2: return ForestWalkCaptions;
-    case 3: return GravesCaptions;
-    case 4: return TunnelCaptions;
-    case 5: return LabCaptions;
-    case 9: return ChairCaptions;
-    case 11: return HeadCaptions;
-    case 12: return FogCaptions;
-    default: return {};
   }
 }
 
@@ -81,7 +68,7 @@ assets::PackResult LoadPhase(const char* folder) {
   assets::PackResult result = assets::LoadPack(folder);
   if (result.status != assets::PackStatus::Loaded) return result;
   if (!PrepareLoadedData()) {
-    result.status = assets::PackStatus::Unsound;
+    result.status = assets::PackStatus::Damaged;
     return result;
   }
   shell::ClearFrame();

@@ -80,7 +80,7 @@ TEST(CheckDataTest, TrailingBytesWarnAndAShortPackFails) {
     EXPECT_EQ(Count(r.text, "warning: "), c.status == 0 ? 1u : 0u) << r.text;
     EXPECT_EQ(Count(r.text, "\nproblem: "), c.status == 0 ? 0u : 1u) << r.text;
     if (c.status == 0) {
-      EXPECT_NE(r.text.find("sound: the show can run"), std::string::npos) << r.text;
+      EXPECT_NE(r.text.find("whole: the show can run"), std::string::npos) << r.text;
     }
   }
 }

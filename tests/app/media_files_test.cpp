@@ -11,6 +11,8 @@
 #include "app/media_files.h"
 #include "app/png_file.h"
 #include "app/screenshot.h"
+#include "app/wav_file.h"
+#include "platform/process.h"
 #include "shell/bytes.h"
 #include "support/pack_builder.h"
 
@@ -123,7 +125,7 @@ TEST(CaptureCommandTest, ExitStatusesAreTold) {
                         Case{127 << 8, "exit status 127 (command not found)"}, Case{9, "killed by signal 9"},
                         Case{137 << 8, "exit status 137 (killed by signal 9)"},
                         Case{-1, "could not be run"}})
-    EXPECT_EQ(app::DescribeExitStatus(c.status), c.text);
+    EXPECT_EQ(platform::DescribeExitStatus(c.status), c.text);
 }
 
 // An encoder that goes away early (it refuses to encode, or its disk is

@@ -17,8 +17,8 @@
 #include "platform/audio.h"
 #include "platform/display.h"
 #include "shell/clock.h"
-#include "shell/display.h"
 #include "shell/random.h"
+#include "shell/window.h"
 #include "support/pack_builder.h"
 #include "support/s3m_songs.h"
 

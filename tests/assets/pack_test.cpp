@@ -182,47 +182,47 @@ TEST_F(PackLoadTest, DamagedPacksAreRefused) {
       {"cut inside head.wob", [&](auto& p) { p.resize(test::EntryOffset(Entry::Head) + 100); }, PackStatus::TooShort,
        Entry::Head, none, ok},
       {"empty file", [](auto& p) { p.clear(); }, PackStatus::TooShort, Entry::Padlo, none, ok},
-      {"2049 vertices", [&](auto& p) { shell::StoreU16(at(p, Entry::Head) + 4, 2049); }, PackStatus::Unsound,
+      {"2049 vertices", [&](auto& p) { shell::StoreU16(at(p, Entry::Head) + 4, 2049); }, PackStatus::Damaged,
        Entry::Head, PackFault::Mesh, geometry::MeshFault::TooManyVertices},
-      {"65535 vertices", [&](auto& p) { shell::StoreU16(at(p, Entry::Metal) + 4, 65535); }, PackStatus::Unsound,
+      {"65535 vertices", [&](auto& p) { shell::StoreU16(at(p, Entry::Metal) + 4, 65535); }, PackStatus::Damaged,
        Entry::Metal, PackFault::Mesh, geometry::MeshFault::TooManyVertices},
       {"vertices past the entry", [&](auto& p) { shell::StoreU16(at(p, Entry::Tomb2) + 4, 30); },
-       PackStatus::Unsound, Entry::Tomb2, PackFault::Mesh, geometry::MeshFault::VerticesPastEnd},
+       PackStatus::Damaged, Entry::Tomb2, PackFault::Mesh, geometry::MeshFault::VerticesPastEnd},
       {"faces past the entry", [&](auto& p) { shell::StoreU16(at(p, Entry::Padlo) + headFaces - 2, 1000); },
-       PackStatus::Unsound, Entry::Padlo, PackFault::Mesh, geometry::MeshFault::FacesPastEnd},
+       PackStatus::Damaged, Entry::Padlo, PackFault::Mesh, geometry::MeshFault::FacesPastEnd},
       {"normals past the entry", [&](auto& p) { shell::StoreU16(at(p, Entry::Tomb2) + headFaces - 2, 13); },
-       PackStatus::Unsound, Entry::Tomb2, PackFault::Mesh, geometry::MeshFault::NormalsPastEnd},
+       PackStatus::Damaged, Entry::Tomb2, PackFault::Mesh, geometry::MeshFault::NormalsPastEnd},
       {"face index = vertex count", [&](auto& p) { shell::StoreU16(at(p, Entry::Kocsi) + headFaces + 4, 12); },
-       PackStatus::Unsound, Entry::Kocsi, PackFault::Mesh, geometry::MeshFault::FaceIndex},
-      {"normal too long", [&](auto& p) { at(p, Entry::Lanc)[headFaces + 12] = 127; }, PackStatus::Unsound,
+       PackStatus::Damaged, Entry::Kocsi, PackFault::Mesh, geometry::MeshFault::FaceIndex},
+      {"normal too long", [&](auto& p) { at(p, Entry::Lanc)[headFaces + 12] = 127; }, PackStatus::Damaged,
        Entry::Lanc, PackFault::Mesh, geometry::MeshFault::NormalTooLong},
-      {"7 vertices", [&](auto& p) { shell::StoreU16(at(p, Entry::Skeleton) + 4, 7); }, PackStatus::Unsound,
+      {"7 vertices", [&](auto& p) { shell::StoreU16(at(p, Entry::Skeleton) + 4, 7); }, PackStatus::Damaged,
        Entry::Skeleton, PackFault::Mesh, geometry::MeshFault::TooFewVertices},
       {"points where a polygon is drawn",
-       [&](auto& p) { test::PutEntry(p, Entry::Cave, test::MakePointObject({{1, 2, 3}})); }, PackStatus::Unsound,
+       [&](auto& p) { test::PutEntry(p, Entry::Cave, test::MakePointObject({{1, 2, 3}})); }, PackStatus::Damaged,
        Entry::Cave, PackFault::NotPolygon, ok},
       {"polygon where sprite points are", [&](auto& p) { test::PutEntry(p, Entry::Feny1b, poly(0, 0)); },
-       PackStatus::Unsound, Entry::Feny1b, PackFault::NotPoints, ok},
+       PackStatus::Damaged, Entry::Feny1b, PackFault::NotPoints, ok},
       {"sprite points without box corners",
        [&](auto& p) { test::PutEntry(p, Entry::Feny3, test::MakePointObject({{1, 2, 3}, {4, 5, 6}})); },
-       PackStatus::Unsound, Entry::Feny3, PackFault::TooFewPoints, ok},
+       PackStatus::Damaged, Entry::Feny3, PackFault::TooFewPoints, ok},
       {"head shape with more vertices", [&](auto& p) { test::PutEntry(p, Entry::HeadA, poly(1, 2)); },
-       PackStatus::Unsound, Entry::HeadA, PackFault::ShapeDiffers, ok},
+       PackStatus::Damaged, Entry::HeadA, PackFault::ShapeDiffers, ok},
       {"lips shape with more faces", [&](auto& p) { test::PutEntry(p, Entry::LipsE, poly(0, 3)); },
-       PackStatus::Unsound, Entry::LipsE, PackFault::ShapeDiffers, ok},
-      {"tree larger than fa1.wob", [&](auto& p) { test::PutEntry(p, Entry::Fa5, poly(3, 2)); }, PackStatus::Unsound,
+       PackStatus::Damaged, Entry::LipsE, PackFault::ShapeDiffers, ok},
+      {"tree larger than fa1.wob", [&](auto& p) { test::PutEntry(p, Entry::Fa5, poly(3, 2)); }, PackStatus::Damaged,
        Entry::Fa5, PackFault::MappingTooShort, ok},
       // When the entry the others are measured against is the damaged one,
       // it is the one named.
       {"head.wob, shape 0, with more vertices", [&](auto& p) { test::PutEntry(p, Entry::Head, poly(1, 2)); },
-       PackStatus::Unsound, Entry::Head, PackFault::ShapeDiffers, ok},
+       PackStatus::Damaged, Entry::Head, PackFault::ShapeDiffers, ok},
       {"fa1.wob shorter than every tree it maps",
        [&](auto& p) { test::PutEntry(p, Entry::Fa1, test::MakePolygonObject({{1, 0, 0}}, {{0, 0, 0}})); },
-       PackStatus::Unsound, Entry::Fa1,
+       PackStatus::Damaged, Entry::Fa1,
        PackFault::SourceTooShort, ok},
       {"mapping source shorter than 3muszer.wob",
        [&](auto& p) { test::PutEntry(p, Entry::Muszert3, test::MakePointObject(std::vector<test::Vertex>(11))); },
-       PackStatus::Unsound, Entry::Muszer3, PackFault::MappingTooShort, ok},
+       PackStatus::Damaged, Entry::Muszer3, PackFault::MappingTooShort, ok},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> pack = *Pack;
@@ -233,7 +233,7 @@ TEST_F(PackLoadTest, DamagedPacksAreRefused) {
     if (c.status == PackStatus::TooShort) {
       EXPECT_EQ(r.bytes, pack.size()) << c.what;
     }
-    if (c.status == PackStatus::Unsound) {
+    if (c.status == PackStatus::Damaged) {
       EXPECT_EQ(r.problem.entry, static_cast<int32_t>(c.entry)) << c.what;
       EXPECT_EQ(r.problem.fault, c.fault) << c.what;
       EXPECT_EQ(r.problem.mesh.fault, c.meshFault) << c.what;
@@ -280,7 +280,7 @@ TEST_F(PackLoadTest, EveryProblemIsListedInEntryOrderThenSharedNeeds) {
   shell::StoreU16(pack.data() + test::EntryOffset(Entry::Padlo) + 4, 3000);
   std::vector<test::Vertex> v(6, test::Vertex{1, 2, 3});
   test::PutEntry(pack, Entry::Fa12, test::MakePolygonObject(v, {{0, 1, 2}}));
-  ASSERT_EQ(Load(pack).status, PackStatus::Unsound);
+  ASSERT_EQ(Load(pack).status, PackStatus::Damaged);
   PackProblem found[8];
   ASSERT_EQ(ValidatePack(found, 8), 3u);
   EXPECT_EQ(found[0].entry, static_cast<int32_t>(Entry::Padlo));

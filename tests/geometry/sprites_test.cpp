@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "geometry/mesh.h"
-#include "geometry/scene.h"
 #include "geometry/sprites.h"
 #include "geometry/transform.h"
 #include "shell/buffers.h"
@@ -48,9 +47,8 @@ class SpriteTest : public ::testing::Test {
 
 TEST_F(SpriteTest, EdgeColumnsAt335And336) {
   const std::vector<uint8_t> picture = CoordinatePicture(32);
-  SpriteImage = picture.data();
   OnePoint(8, 335, 100, 500);
-  DrawSprites32();
+  DrawSprites32(picture.data());
   EXPECT_EQ(CountLit(), 32);
   for (int r = 0; r < 32; ++r) {
     EXPECT_EQ(PixelAt(319, 84 + r)[0], 1);  // the picture's first column
@@ -58,24 +56,23 @@ TEST_F(SpriteTest, EdgeColumnsAt335And336) {
   }
   shell::ClearFrame();
   OnePoint(8, 336, 100, 500);
-  DrawSprites32();
+  DrawSprites32(picture.data());
   EXPECT_EQ(CountLit(), 0);
   // The same edges on the left: -15 draws the last column at 0, -16 nothing.
   OnePoint(8, -15, 100, 500);
-  DrawSprites32();
+  DrawSprites32(picture.data());
   EXPECT_EQ(CountLit(), 32);
   EXPECT_EQ(PixelAt(0, 100)[0], 32);
   shell::ClearFrame();
   OnePoint(8, -16, 100, 500);
-  DrawSprites32();
+  DrawSprites32(picture.data());
   EXPECT_EQ(CountLit(), 0);
 }
 
 TEST_F(SpriteTest, HalfOffTheTopKeepsPictureRowsAligned) {
   const std::vector<uint8_t> picture = CoordinatePicture(64);
-  SpriteImage = picture.data();
   OnePoint(8, 100, 5, 500);  // top-left at (68, -27)
-  DrawSprites64();
+  DrawSprites64(picture.data());
   EXPECT_EQ(CountLit(), 64 * 37);
   EXPECT_EQ(PixelAt(68, 0)[0], 1);
   EXPECT_EQ(PixelAt(68, 0)[1], 28);  // picture row 27
@@ -85,32 +82,30 @@ TEST_F(SpriteTest, HalfOffTheTopKeepsPictureRowsAligned) {
 
 TEST_F(SpriteTest, FirstPointAndAcceptedRanges) {
   const std::vector<uint8_t> picture = CoordinatePicture(32);
-  SpriteImage = picture.data();
   // The glow drawers start at point 8: a usable point 7 is not drawn.
   OnePoint(7, 100, 100, 500);
-  DrawSprites32();
-  DrawSprites64();
+  DrawSprites32(picture.data());
+  DrawSprites64(picture.data());
   EXPECT_EQ(CountLit(), 0);
   // The dot drawer starts at 0 and accepts centres 0..320 by 0..200.
-  SpriteImage = DotPictureA.data();
   OnePoint(0, 320, 200, 500);
-  DrawDots3();
+  DrawDots3(DotPictureA.data());
   EXPECT_EQ(CountLit(), 1);
   EXPECT_EQ(PixelAt(319, 199)[2], 5);  // the top-left corner of the dot
   OnePoint(0, -1, 50, 500);
-  DrawDots3();
+  DrawDots3(DotPictureA.data());
   EXPECT_EQ(CountLit(), 1);  // a centre at -1 is refused though a column would show
 }
 
 TEST_F(SpriteTest, AdditionClampsAt255) {
-  SpriteImage = DotPictureA.data();  // centre (40, 80, 80)
+  const uint8_t* dot = DotPictureA.data();  // centre (40, 80, 80)
   uint8_t* p = FrameBuffer + 50 * 960 + 60 * 3;
   p[0] = 200, p[1] = 200, p[2] = 100;
   OnePoint(1, 60, 50, 500);
   VertexFlags[0] = 0x7F;
   ProjectedVertices[0] = ProjectedVertices[1];
   VertexDepth[0] = 500;
-  DrawDots3();
+  DrawDots3(dot);
   EXPECT_EQ(p[0], 255);  // 200 + 40 + 40
   EXPECT_EQ(p[1], 255);  // 200 + 80 + 80
   EXPECT_EQ(p[2], 255);  // 100 + 80 + 80
@@ -120,18 +115,17 @@ TEST_F(SpriteTest, AdditionClampsAt255) {
 }
 
 TEST_F(SpriteTest, DepthHidesAndFlagZeroSkips) {
-  SpriteImage = DotPictureB.data();
   shell::WriteDepth(DepthBuffer + 50 * 960 + 60 * 3, 501);  // nearer than the point
   shell::WriteDepth(DepthBuffer + 50 * 960 + 61 * 3, 500);  // level with it
   OnePoint(0, 60, 50, 500);
-  DrawDots3();
+  DrawDots3(DotPictureB.data());
   EXPECT_EQ(PixelAt(60, 50)[2], 0);
   EXPECT_EQ(PixelAt(61, 50)[2], 40);
   EXPECT_EQ(PixelAt(59, 50)[2], 40);  // empty depth lets it through
   EXPECT_EQ(shell::ReadDepth(DepthBuffer + 50 * 960 + 59 * 3), 0);  // sprites never write depth
   shell::ClearFrame();
   OnePoint(0, 60, 50, 500, 0);
-  DrawDots3();
+  DrawDots3(DotPictureB.data());
   EXPECT_EQ(CountLit(), 0);
 }
 

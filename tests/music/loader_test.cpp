@@ -407,7 +407,7 @@ TEST_F(LoaderTest, LoadMusicSaysWhyTheShowIsSilent) {
        MusicLoad::Rejected, "not an S3M module"},
       {"samples named 100 times", [&](const std::string& d) { write(d + "/" + file, SharedSampleModule(4096, 100)); },
        MusicLoad::Rejected, "more than 4 times the file's 4096 bytes"},
-      {"sound", [&](const std::string& d) { write(d + "/" + file, s3m::Write(BasicSong())); }, MusicLoad::Playing, ""},
+      {"whole", [&](const std::string& d) { write(d + "/" + file, s3m::Write(BasicSong())); }, MusicLoad::Playing, ""},
   };
   music::SetMusicRoute(music::MusicRoute::Offline);
   for (const Case& c : cases) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "geometry/mesh.h"
-#include "geometry/scene.h"
 #include "geometry/transform.h"
 #include "raster/raster.h"
 #include "shell/tables.h"
@@ -14,6 +13,9 @@ namespace rastertest {
 namespace {
 
 std::vector<uint8_t> faceBytes;
+// The textures Draw hands the rasterizers and the walk reads.
+const uint8_t* Surface = nullptr;
+const uint8_t* Environment = nullptr;
 
 std::vector<uint8_t> MakeTexture(bool environment) {
   std::vector<uint8_t> t(256 * 256 * 3);
@@ -104,21 +106,21 @@ void Pixel(Family f, uint8_t* picture, uint8_t* depth, int row, int col, const u
   uint8_t* p = picture + at;
   for (int c = 0; c < 3; ++c) {
     switch (f) {
-      case Family::kTextured: p[c] = Texel(geometry::TexturePtr, a[1], a[2])[c]; break;
+      case Family::kTextured: p[c] = Texel(Surface, a[1], a[2])[c]; break;
       case Family::kTexturedCue8K:
-        p[c] = shell::DepthCueTable[((d >> 5) & 255) * 256 + Texel(geometry::TexturePtr, a[1], a[2])[c]];
+        p[c] = shell::DepthCueTable[((d >> 5) & 255) * 256 + Texel(Surface, a[1], a[2])[c]];
         break;
       case Family::kTexturedCue16K:
-        p[c] = shell::DepthCueTable[((d >> 6) & 255) * 256 + Texel(geometry::TexturePtr, a[1], a[2])[c]];
+        p[c] = shell::DepthCueTable[((d >> 6) & 255) * 256 + Texel(Surface, a[1], a[2])[c]];
         break;
-      case Family::kEnvMapped: p[c] = Texel(geometry::EnvTexturePtr, a[1], a[2])[c]; break;
+      case Family::kEnvMapped: p[c] = Texel(Environment, a[1], a[2])[c]; break;
       case Family::kEnvMappedCue16K:
-        p[c] = shell::DepthCueTable[((d >> 6) & 255) * 256 + Texel(geometry::EnvTexturePtr, a[1], a[2])[c]];
+        p[c] = shell::DepthCueTable[((d >> 6) & 255) * 256 + Texel(Environment, a[1], a[2])[c]];
         break;
       case Family::kEnvLit:
       case Family::kEnvGloss: {
         const uint8_t* table = f == Family::kEnvLit ? shell::DepthCueTable : shell::MulTable;
-        p[c] = table[Texel(geometry::EnvTexturePtr, a[1], a[2])[c] * 256 + Texel(geometry::TexturePtr, a[3], a[4])[c]];
+        p[c] = table[Texel(Environment, a[1], a[2])[c] * 256 + Texel(Surface, a[3], a[4])[c]];
         break;
       }
     }
@@ -216,13 +218,13 @@ void SetMesh(const std::vector<TestVertex>& vertices, const std::vector<std::arr
 
 void Draw(Family f) {
   switch (f) {
-    case Family::kTextured: raster::DrawTexturedMesh(); break;
-    case Family::kTexturedCue8K: raster::DrawTexturedMeshCue8K(); break;
-    case Family::kTexturedCue16K: raster::DrawTexturedMeshCue16K(); break;
-    case Family::kEnvMapped: raster::DrawEnvMappedMesh(); break;
-    case Family::kEnvMappedCue16K: raster::DrawEnvMappedMeshCue16K(); break;
-    case Family::kEnvLit: raster::DrawEnvLitTexturedMesh(); break;
-    case Family::kEnvGloss: raster::DrawEnvGlossTexturedMesh(); break;
+    case Family::kTextured: raster::DrawTexturedMesh(Surface); break;
+    case Family::kTexturedCue8K: raster::DrawTexturedMeshCue8K(Surface); break;
+    case Family::kTexturedCue16K: raster::DrawTexturedMeshCue16K(Surface); break;
+    case Family::kEnvMapped: raster::DrawEnvMappedMesh(Environment); break;
+    case Family::kEnvMappedCue16K: raster::DrawEnvMappedMeshCue16K(Environment); break;
+    case Family::kEnvLit: raster::DrawEnvLitTexturedMesh(Surface, Environment); break;
+    case Family::kEnvGloss: raster::DrawEnvGlossTexturedMesh(Surface, Environment); break;
   }
 }
 
@@ -235,8 +237,8 @@ const uint8_t* EnvironmentTexture() {
   return t.data();
 }
 void UseTestTextures() {
-  geometry::TexturePtr = SurfaceTexture();
-  geometry::EnvTexturePtr = EnvironmentTexture();
+  Surface = SurfaceTexture();
+  Environment = EnvironmentTexture();
 }
 
 void ReferenceDraw(Family f, uint8_t* picture, uint8_t* depth, int form) {

@@ -35,7 +35,7 @@ void Draw(Family f);
 // (u, v) = (u, v, u ^ v), environment texel (u, v) = (v, u, 255 - u).
 const uint8_t* SurfaceTexture();
 const uint8_t* EnvironmentTexture();
-// Points TexturePtr and EnvTexturePtr at the two test textures.
+// Makes the two test textures the ones Draw and ReferenceDraw use.
 void UseTestTextures();
 
 // The expected result of Draw(f) on the current mesh, drawn into the given

@@ -12,9 +12,10 @@
 
 #include "geometry/camera.h"
 #include "geometry/mesh.h"
-#include "geometry/scene.h"
+#include "geometry/scene_list_format.h"
 #include "geometry/transform.h"
 #include "raster/raster_fixture.h"
+#include "render/scene.h"
 #include "shell/buffers.h"
 #include "shell/tables.h"
 #include "support/mesh_builder.h"
@@ -163,6 +164,7 @@ TEST(RasterStressTest, RandomTrianglesNearTheScreenMatchTheLiteralWalk) {
 // and inside the objects, where projected x wraps.
 TEST(RasterStressTest, RandomObjectsFromRandomCamerasThroughEveryDriver) {
   using namespace geometry;
+  using namespace render;
   shell::BuildStartUpTables();
   UseTestTextures();
   Random r(99);

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <vector>
 
-#include "geometry/scene.h"
 #include "geometry/transform.h"
 #include "raster/raster.h"
 #include "raster/raster_fixture.h"

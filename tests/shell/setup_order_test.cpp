@@ -10,7 +10,7 @@
 
 #include "shell/buffers.h"
 #include "shell/clock.h"
-#include "shell/display.h"
+#include "shell/window.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ bool Step(const char* name) {
   return std::string(name) != FailAt;
 }
 
-bool Start(char*, int) { return Step("Start"); }
+bool Start(const char*, char*, int) { return Step("Start"); }
 int Ask(const char*, const char*) {
   Step("Ask");
   return AskAnswer;

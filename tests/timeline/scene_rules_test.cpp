@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "assets/pack.h"
@@ -10,8 +11,8 @@
 #include "platform/display.h"
 #include "shell/buffers.h"
 #include "shell/clock.h"
-#include "shell/display.h"
 #include "shell/tables.h"
+#include "shell/window.h"
 #include "support/pack_builder.h"
 #include "timeline/scene_steps.h"
 #include "timeline/show_data.h"
@@ -62,6 +63,19 @@ class SceneRulesTest : public ::testing::Test {
 };
 
 TEST_F(SceneRulesTest, CaptionWindowsExcludeTheirStartAndIncludeTheirEnd) {
+  // The cues of each scene that has captions.
+  const auto captionsOf = [](int scene) -> std::span<const timeline::CaptionCue> {
+    switch (scene) {
+      case 2: return timeline::ForestWalkCaptions;
+      case 3: return timeline::GravesCaptions;
+      case 4: return timeline::TunnelCaptions;
+      case 5: return timeline::LabCaptions;
+      case 9: return timeline::ChairCaptions;
+      case 11: return timeline::HeadCaptions;
+      case 12: return timeline::FogCaptions;
+      default: return {};
+    }
+  };
   struct Case {
     int scene;
     uint32_t showTicks;
@@ -74,7 +88,7 @@ TEST_F(SceneRulesTest, CaptionWindowsExcludeTheirStartAndIncludeTheirEnd) {
   };
   for (const Case& c : cases) {
     int shown = -1, count = 0;
-    for (const timeline::CaptionCue& cue : timeline::SceneCaptions(c.scene))
+    for (const timeline::CaptionCue& cue : captionsOf(c.scene))
       if (timeline::CueShows(cue, c.showTicks)) {
         shown = cue.caption;
         ++count;

@@ -10,8 +10,8 @@
 #include "effects/overlay.h"
 #include "platform/display.h"
 #include "shell/clock.h"
-#include "shell/display.h"
 #include "shell/tables.h"
+#include "shell/window.h"
 #include "support/pack_builder.h"
 #include "timeline/timeline.h"
 

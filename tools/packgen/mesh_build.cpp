@@ -29,20 +29,6 @@ void Mesh::Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
   Tri(a, b, c);
   Tri(a, c, d);
 }
-void Mesh::Append(const Mesh& other) {
-  const auto base = static_cast<uint16_t>(vertices.size());
-  for (Vec3 v : other.vertices) vertices.push_back(v);
-  for (auto f : other.faces)
-    faces.push_back({static_cast<uint16_t>(f[0] + base), static_cast<uint16_t>(f[1] + base),
-                     static_cast<uint16_t>(f[2] + base)});
-  if (!normals.empty() || !other.normals.empty()) {
-    std::vector<Vec3> mine = normals.empty() ? std::vector<Vec3>(base) : normals;
-    mine.resize(base);
-    const std::vector<Vec3> theirs = other.normals.empty() ? SmoothNormals(other) : other.normals;
-    for (Vec3 n : theirs) mine.push_back(n);
-    normals = mine;
-  }
-}
 
 void StitchClosedGrid(Mesh& m, uint32_t first, int around, int tube, bool facingIn) {
   const auto t = static_cast<uint32_t>(tube);

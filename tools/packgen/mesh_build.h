@@ -33,7 +33,6 @@ struct Mesh {
   uint16_t Add(Vec3 v);
   void Tri(uint32_t a, uint32_t b, uint32_t c);
   void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d);  // a-b-c-d round the edge
-  void Append(const Mesh& other);
 };
 
 // A box between two corners with its own four vertices per side (faceted).

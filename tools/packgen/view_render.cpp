@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <map>
 
-#include "geometry/camera_paths.h"
+#include "geometry/camera_keys.h"
 #include "geometry/mesh.h"
 #include "shell/bytes.h"
 

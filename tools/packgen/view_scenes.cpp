@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "geometry/camera_paths.h"
+#include "geometry/camera_keys.h"
 #include "geometry/world_layout.h"
 #include "shell/bytes.h"
 

@@ -16,7 +16,7 @@ void* FrameHookUser = nullptr;
 std::deque<DisplayEvent> Pending;
 constexpr ScreenRect kClient{0, 0, 320, 200};
 
-bool Start(char*, int) {
+bool Start(const char*, char*, int) {
   Frames = 0;
   return true;
 }
@@ -72,7 +72,5 @@ void NullDisplaySetFrameHook(void (*hook)(const uint8_t*, void*), void* user) {
 }
 
 void NullDisplayQueueEvent(const DisplayEvent& event) { Pending.push_back(event); }
-
-uint64_t NullDisplayFrames() { return Frames; }
 
 }  // namespace platform

@@ -7,8 +7,8 @@
 #include <initializer_list>
 
 #include "platform/display.h"
+#include "platform/picture.h"
 #include "platform/sdl/x11_watch.h"
-#include "shell/display.h"
 
 namespace platform {
 namespace {
@@ -21,7 +21,7 @@ bool VSync = true;
 
 void Reason(char* why, int size, const char* what) { std::snprintf(why, static_cast<size_t>(size), "%s: %s", what, SDL_GetError()); }
 
-bool Start(char* why, int size) {
+bool Start(const char*, char* why, int size) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Reason(why, size, "no display available");
@@ -189,7 +189,7 @@ void Present(const uint8_t* picture, const ScreenRect& dest) {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(Texture, nullptr, &pixels, &pitch) == 0) {
-    shell::CopyFrameTo32(picture, static_cast<uint8_t*>(pixels), pitch);
+    CopyFrameTo32(picture, static_cast<uint8_t*>(pixels), pitch);
     SDL_UnlockTexture(Texture);
   }
   // dest is in screen coordinates; the renderer draws in the window's.

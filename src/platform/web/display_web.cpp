@@ -90,7 +90,7 @@ void YieldFrame() {
   if (FrameYield) FrameYield();
 }
 
-bool Start(char* why, int whySize) {
+bool Start(const char*, char* why, int whySize) {
   if (web_display_start()) return true;
   std::strncpy(why, "the page has no canvas to draw in", static_cast<size_t>(whySize));
   if (whySize > 0) why[whySize - 1] = '\0';

@@ -15,14 +15,14 @@
 #include <cstring>
 
 #include "platform/display.h"
-#include "shell/display.h"
+#include "platform/picture.h"
 
 namespace platform {
 namespace {
 
 constexpr char kClassName[] = "hollowmoor";
-constexpr int kWidth = 320;
-constexpr int kHeight = 200;
+constexpr int kWidth = kPictureWidth;
+constexpr int kHeight = kPictureHeight;
 constexpr int kBlankingBlits = 4;
 
 HINSTANCE Instance = nullptr;
@@ -42,10 +42,13 @@ DisplayEventHandler Handler = nullptr;
 static_assert(sizeof(WNDCLASSEXA) == 48 || sizeof(void*) != 4, "the window class record of 32-bit Windows");
 static_assert(sizeof(DDSURFACEDESC2) == 124 || sizeof(void*) != 4, "the surface description of 32-bit Windows");
 
+// The title the show gave at Start: the window's, and the caption of a refusal.
+const char* Title = "";
+
 // The set-up cannot go on: say why on the screen as well as to the caller,
 // since a windowed program has nowhere else to say it.
 bool Refuse(const char* why) {
-  MessageBoxA(nullptr, why, shell::kWindowTitle, MB_OK | MB_ICONERROR);
+  MessageBoxA(nullptr, why, Title, MB_OK | MB_ICONERROR);
   return false;
 }
 
@@ -111,7 +114,10 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-bool Start(char*, int) { return true; }
+bool Start(const char* title, char*, int) {
+  Title = title;
+  return true;
+}
 
 // MessageBoxA gives 0 when it cannot show the box: the question is then
 // asked in the window.
@@ -255,7 +261,7 @@ void Present(const uint8_t* picture, const ScreenRect& dest) {
   }
   if (SUCCEEDED(result)) {
     if (HoldsThirtyTwoBitRows(SurfaceDesc))
-      shell::CopyFrameTo32(picture, static_cast<uint8_t*>(SurfaceDesc.lpSurface), SurfaceDesc.lPitch);
+      CopyFrameTo32(picture, static_cast<uint8_t*>(SurfaceDesc.lpSurface), SurfaceDesc.lPitch);
     Offscreen->Unlock(nullptr);
   }
   RECT target{dest.left, dest.top, dest.right, dest.bottom};
@@ -286,7 +292,7 @@ void SetFullScreen(bool fullScreen) {
     if (HaveWindowedPlace) {
       rect = WindowedPlace;
     } else {
-      const ScreenRect c = shell::CentredClientRect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+      const ScreenRect c = CentredClientRect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
       rect = {c.left, c.top, c.right, c.bottom};
       AdjustWindowRectEx(&rect, kWindowedStyle, FALSE, WS_EX_APPWINDOW);
     }

@@ -2,7 +2,7 @@
 
 #include "shell/buffers.h"
 #include "shell/clock.h"
-#include "shell/display.h"
+#include "shell/window.h"
 
 namespace {
 
@@ -23,14 +23,6 @@ TEST(PresentRectTest, FullScreenKeepsTheShape) {
       {320, 200, {0, 0, 320, 200}},
   };
   for (const Case& c : cases) EXPECT_EQ(FullScreenPresentRect(c.w, c.h), c.expected) << c.w << "x" << c.h;
-}
-
-TEST(PresentRectTest, WindowedClientAreaIsCentred) {
-  EXPECT_EQ(CentredClientRect(1920, 1080), (ScreenRect{800, 440, 1120, 640}));
-  // Arithmetic shift: a screen narrower than the window puts it off the edge.
-  EXPECT_EQ(CentredClientRect(300, 100).left, -10);
-  // --scale 3: three times 320x200, still centred.
-  EXPECT_EQ(CentredClientRect(1920, 1080, 3), (ScreenRect{480, 240, 1440, 840}));
 }
 
 // Each way of filling a full screen, on a wide, a tall-ish and a small screen:
@@ -141,25 +133,6 @@ TEST_F(EventTest, MovesResizeThePictureOnlyWhenWindowed) {
   Display.FullScreenAnswer = platform::kAnswerYes;
   HandleDisplayEvent({DisplayEventKind::Moved, 0, ScreenRect{0, 0, 1, 1}});
   EXPECT_EQ(Display.PresentRect, client);
-}
-
-TEST(RowCopyTest, WritesBlueGreenRedWordsAndSkipsThePitch) {
-  for (int i = 0; i < kFrameBytes; ++i) FrameBuffer[i] = static_cast<uint8_t>(i % 251);
-  const int pitch = 1280 + 64;
-  std::vector<uint8_t> surface(static_cast<size_t>(pitch) * 200, 0xCC);
-  CopyFrameTo32(FrameBuffer, surface.data(), pitch);
-  // Every pixel, the last of each row (read on its own) included; the
-  // fourth byte is always 0xFF, never the next pixel's blue.
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 320; ++x) {
-      const uint8_t* out = &surface[y * pitch + x * 4];
-      const uint8_t* in = &FrameBuffer[y * kRowBytes + x * 3];
-      ASSERT_EQ(out[0], in[0]) << x << "," << y;
-      ASSERT_EQ(out[1], in[1]) << x << "," << y;
-      ASSERT_EQ(out[2], in[2]) << x << "," << y;
-      ASSERT_EQ(out[3], 0xFF) << x << "," << y;
-    }
-  EXPECT_EQ(surface[1280], 0xCC);  // the skipped tail of row 0 is untouched
 }
 
 TEST(NullDisplayTest, PresentTakesOneMessagePerFrameAndAdvancesTheVirtualClock) {

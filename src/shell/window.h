@@ -7,7 +7,6 @@
 
 namespace shell {
 
-constexpr const char* kWindowTitle = ".hollowmoor. by mosskind!";
 constexpr const char* kStartQuestion = "fullscreen?";
 
 struct DisplayState {
@@ -31,6 +30,7 @@ enum class ScreenFill : uint8_t {
 
 // 0 asks the start-up question; kAnswerYes or kAnswerNo skip it.
 struct DisplayOptions {
+  const char* title = "";  // the window's, and the caption of whatever the platform says on its own
   int answer = 0;
   int32_t windowScale = 1;  // the window's client area is this many times 320x200
   ScreenFill fill = ScreenFill::Shape;
@@ -66,13 +66,8 @@ uint32_t DisplayMilliseconds();
 platform::ScreenRect FullScreenPresentRect(int32_t screenWidth, int32_t screenHeight);
 // Full screen filled the way asked (Shape is FullScreenPresentRect).
 platform::ScreenRect FilledPresentRect(int32_t screenWidth, int32_t screenHeight, ScreenFill fill);
-// Windowed: a client area of scale times 320x200 centred on the screen.
-platform::ScreenRect CentredClientRect(int32_t screenWidth, int32_t screenHeight, int32_t scale = 1);
 // What the window procedure does with one event.
 void HandleDisplayEvent(const platform::DisplayEvent& event);
-// Writes the 24-bit picture as 32-bit words (blue, green, red in the low three
-// bytes, the fourth 0xFF), skipping pitch - 1280 bytes after each row.
-void CopyFrameTo32(const uint8_t* picture, uint8_t* dest, int32_t pitch);
 
 // Called on F12 with the current picture (set by the app; null ignores it).
 void SetScreenshotHandler(void (*handler)(const uint8_t* picture, const platform::ScreenRect& present));

@@ -4,9 +4,10 @@
 
 #include "geometry/camera.h"
 #include "geometry/mesh.h"
-#include "geometry/scene.h"
+#include "geometry/scene_list_format.h"
 #include "geometry/sprites.h"
 #include "geometry/transform.h"
+#include "render/scene.h"
 #include "shell/buffers.h"
 #include "shell/tables.h"
 #include "support/mesh_builder.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using namespace geometry;
+using namespace render;
 using shell::DepthBuffer;
 using shell::FrameBuffer;
 

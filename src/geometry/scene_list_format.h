@@ -1,4 +1,4 @@
-// Scene lists and the three scene drivers.
+// The word format of a scene list, as the scene drivers read it.
 //
 // A SceneList is a sequence of words read strictly front to back: the number
 // of entries, then per entry the object, its RenderKind and the kind's
@@ -42,19 +42,5 @@ inline SceneWord ObjectWord(uint8_t* object) { return reinterpret_cast<SceneWord
 inline SceneWord PictureWord(const uint8_t* picture) { return reinterpret_cast<SceneWord>(picture); }
 constexpr SceneWord KindWord(RenderKind kind) { return kind; }
 constexpr SceneWord CountWord(uint32_t entries) { return entries; }
-
-// The current textures: each keeps its value until an entry of a kind that
-// sets it comes along. Textures are 256x256 texels of blue, green, red, rows
-// of 768 bytes; sprite pictures are S x S pixels of the same form.
-extern const uint8_t* TexturePtr;
-extern const uint8_t* EnvTexturePtr;
-extern const uint8_t* SpriteImage;
-
-// Far range with the box test: kinds 0, 2, 3, 8.
-void DrawScene(const SceneWord* list);
-// Near range with the box test and depth cueing: kind 0.
-void DrawSceneNear(const SceneWord* list);
-// Middle range, no box test, depth cueing: kinds 0, 2, 7, 9, 10.
-void DrawSceneMid(const SceneWord* list);
 
 }  // namespace geometry

@@ -1,11 +1,13 @@
-#include "geometry/scene.h"
+#include "render/scene.h"
 
 #include "geometry/mesh.h"
 #include "geometry/sprites.h"
 #include "geometry/transform.h"
 #include "raster/raster.h"
 
-namespace geometry {
+namespace render {
+
+using namespace geometry;
 
 const uint8_t* TexturePtr;
 const uint8_t* EnvTexturePtr;
@@ -27,7 +29,7 @@ void DrawFarEntry(uint32_t kind, const SceneWord* p) {
       ResetVertexFlags();
       if (!BoxVisible()) return;
       TransformProjectFar();
-      raster::DrawTexturedMesh();
+      raster::DrawTexturedMesh(TexturePtr);
       return;
     case kEnvMapped:
       EnvTexturePtr = PictureOf(p[0]);
@@ -35,7 +37,7 @@ void DrawFarEntry(uint32_t kind, const SceneWord* p) {
       ResetBoxFlags();
       if (!BoxVisible()) return;
       TransformProjectFar();
-      raster::DrawEnvMappedMesh();
+      raster::DrawEnvMappedMesh(EnvTexturePtr);
       return;
     case kEnvLitTextured:
       EnvTexturePtr = PictureOf(p[0]);
@@ -45,7 +47,7 @@ void DrawFarEntry(uint32_t kind, const SceneWord* p) {
       ResetVertexFlags();
       if (!BoxVisible()) return;
       TransformProjectFar();
-      raster::DrawEnvLitTexturedMesh();
+      raster::DrawEnvLitTexturedMesh(TexturePtr, EnvTexturePtr);
       return;
     case kEnvGlossTextured:
       EnvTexturePtr = PictureOf(p[0]);
@@ -55,7 +57,7 @@ void DrawFarEntry(uint32_t kind, const SceneWord* p) {
       ResetBoxFlags();
       if (!BoxVisible()) return;
       TransformProjectFar();
-      raster::DrawEnvGlossTexturedMesh();
+      raster::DrawEnvGlossTexturedMesh(TexturePtr, EnvTexturePtr);
       return;
     default: return;  // not a far-range kind: read past, draw nothing
   }
@@ -70,7 +72,7 @@ void DrawNearEntry(uint32_t kind, const SceneWord* p) {
   ResetVertexFlags();
   if (!BoxVisible()) return;
   TransformProjectNear();
-  raster::DrawTexturedMeshCue8K();
+  raster::DrawTexturedMeshCue8K(TexturePtr);
 }
 
 // Middle range, no box test: every face and point is drawn unless its depth
@@ -82,14 +84,14 @@ void DrawMidEntry(uint32_t kind, const SceneWord* p) {
       LoadMapCoords(PictureOf(p[1]));
       ResetVertexFlags();
       TransformProjectMid();
-      raster::DrawTexturedMeshCue16K();
+      raster::DrawTexturedMeshCue16K(TexturePtr);
       return;
     case kEnvMapped:
       EnvTexturePtr = PictureOf(p[0]);
       NormalPass();
       ResetVertexFlags();
       TransformProjectMid();
-      raster::DrawEnvMappedMeshCue16K();
+      raster::DrawEnvMappedMeshCue16K(EnvTexturePtr);
       return;
     case kSprites32:
     case kSprites64:
@@ -98,11 +100,11 @@ void DrawMidEntry(uint32_t kind, const SceneWord* p) {
       ResetVertexFlags();
       TransformProjectMid();
       if (kind == kSprites32)
-        DrawSprites32();
+        DrawSprites32(SpriteImage);
       else if (kind == kSprites64)
-        DrawSprites64();
+        DrawSprites64(SpriteImage);
       else
-        DrawDots3();
+        DrawDots3(SpriteImage);
       return;
     default: return;
   }
@@ -131,4 +133,4 @@ void DrawScene(const SceneWord* list) { DrawList<DrawFarEntry>(list); }
 void DrawSceneNear(const SceneWord* list) { DrawList<DrawNearEntry>(list); }
 void DrawSceneMid(const SceneWord* list) { DrawList<DrawMidEntry>(list); }
 
-}  // namespace geometry
+}  // namespace render

@@ -1,13 +1,17 @@
-#include "shell/display.h"
+#include "shell/window.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
+#include "platform/picture.h"
 #include "shell/buffers.h"
 #include "shell/clock.h"
 
 namespace shell {
+
+// The FrameBuffer is the picture every backend is made to show.
+static_assert(kWidth == platform::kPictureWidth && kHeight == platform::kPictureHeight &&
+              kRowBytes == platform::kPictureRowBytes);
 
 DisplayState Display;
 
@@ -113,13 +117,6 @@ platform::ScreenRect FilledPresentRect(int32_t w, int32_t h, ScreenFill fill) {
   return FullScreenPresentRect(w, h);
 }
 
-platform::ScreenRect CentredClientRect(int32_t w, int32_t h, int32_t scale) {
-  const int32_t width = 320 * scale, height = 200 * scale;
-  const int32_t dx = (w - width) >> 1;
-  const int32_t dy = (h - height) >> 1;
-  return {dx, dy, width + dx, height + dy};
-}
-
 void HandleDisplayEvent(const platform::DisplayEvent& e) {
   using K = platform::DisplayEventKind;
   switch (e.kind) {
@@ -149,38 +146,13 @@ void HandleDisplayEvent(const platform::DisplayEvent& e) {
   }
 }
 
-void CopyFrameTo32(const uint8_t* picture, uint8_t* dest, int32_t pitch) {
-  for (int y = 0; y < kHeight; ++y) {
-    uint8_t* out = dest + static_cast<int64_t>(y) * pitch;
-    const uint8_t* in = picture + y * kRowBytes;
-    int x = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      // Four bytes read, the fourth (the next pixel's blue) replaced by 0xFF:
-      // one load and one store a pixel. The row's last pixel goes byte by
-      // byte, so that nothing past the picture is read.
-      for (; x < kWidth - 1; ++x, in += 3, out += 4) {
-        uint32_t p;
-        std::memcpy(&p, in, 4);
-        p |= 0xFF000000u;
-        std::memcpy(out, &p, 4);
-      }
-    }
-    for (; x < kWidth; ++x, in += 3, out += 4) {
-      out[0] = in[0];
-      out[1] = in[1];
-      out[2] = in[2];
-      out[3] = 0xFF;
-    }
-  }
-}
-
 void SetScreenshotHandler(void (*handler)(const uint8_t*, const platform::ScreenRect&)) { ScreenshotHandler = handler; }
 
 bool SetUpDisplay(const platform::DisplayBackend& backend, const DisplayOptions& options, char* why, int whySize) {
   Backend = &backend;
   Fill = options.fill;
-  if (!backend.Start(why, whySize)) return false;
-  Display.FullScreenAnswer = options.answer ? options.answer : backend.Ask(kStartQuestion, kWindowTitle);
+  if (!backend.Start(options.title, why, whySize)) return false;
+  Display.FullScreenAnswer = options.answer ? options.answer : backend.Ask(kStartQuestion, options.title);
   // A desktop without message boxes gets the question in the window, which
   // opens windowed for it; without a way to draw it the answer is No.
   const bool askInWindow = Display.FullScreenAnswer == platform::kAnswerUnasked && options.drawQuestion;
@@ -195,8 +167,8 @@ bool SetUpDisplay(const platform::DisplayBackend& backend, const DisplayOptions&
   // Any answer but No means full screen.
   if (Display.FullScreenAnswer != platform::kAnswerNo) Display.FullScreenAnswer = platform::kAnswerYes;
   Display.WindowRect = IsFullScreen() ? platform::ScreenRect{0, 0, ScreenWidth, ScreenHeight}
-                                      : CentredClientRect(ScreenWidth, ScreenHeight, options.windowScale);
-  if (!backend.Open(IsFullScreen(), Display.WindowRect, kWindowTitle, options.settings, why, whySize)) {
+                                      : platform::CentredClientRect(ScreenWidth, ScreenHeight, options.windowScale);
+  if (!backend.Open(IsFullScreen(), Display.WindowRect, options.title, options.settings, why, whySize)) {
     backend.Shutdown();
     return false;
   }
