@@ -30,8 +30,6 @@ uint32_t EventBytes(uint8_t head) {
   return ((head & 0x20) ? 2u : 0u) + ((head & 0x40) ? 1u : 0u) + ((head & 0x80) ? 2u : 0u);
 }
 
-MixerChannel& VoiceOf(const ChannelState& c) { return Voices[c.channel & 31]; }
-
 // Finds the start of row `row` in the current pattern; a row past the
 // pattern's last one (a break to row 64..99) lands on the data's end.
 void FindRow() {
@@ -324,10 +322,10 @@ void PlayerTick() {
 
 void StartPlayer(uint8_t speed, uint8_t tempo, uint8_t globalVolume) {
   std::memset(&Song, 0, sizeof Song);
-  FramesPerTick = static_cast<int32_t>(OutputRate * 125u / 6250u);
+  FramesPerTick = TickFrames(OutputRate, kDefaultTempo);
   Song.speed = 6;
   Song.globalVolume = 64;
-  if (tempo > 32) FramesPerTick = static_cast<int32_t>(OutputRate * 125u / (tempo * 50u));
+  if (TempoSets(tempo)) FramesPerTick = TickFrames(OutputRate, tempo);
   if (globalVolume != 255) Song.globalVolume = static_cast<int8_t>(globalVolume);
   if (speed != 0 && speed != 255) Song.speed = speed;
   Song.minimumPeriod = Module.amigaLimits ? 453 : 64;
