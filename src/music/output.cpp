@@ -265,25 +265,27 @@ void MusicSkip(uint64_t frames) {
   while (frames > 0) frames -= TakeTickFrames(frames, UINT32_MAX);
 }
 
-bool MusicFindEnd(uint64_t limitFrames, uint64_t* frames) {
+bool MusicFindEnd(uint64_t limitFrames, uint64_t* frames, void (*onTick)(const SongTick& tick, void* user),
+                  void* user) {
   *frames = 0;
   if (!Offline || SilentFlag.load(std::memory_order_acquire) != 0) return false;
-  // The entry playing is the one before orderPosition (0..256).
   std::array<bool, 257> played{};
-  const auto playing = [] { return Song.orderPosition > 0 ? Song.orderPosition - 1 : 0; };
-  played[playing()] = true;
+  played[PlayingEntry()] = true;
   uint32_t entered = OrdersEntered;
   uint64_t done = 0;
   while (done < limitFrames) {
+    const bool rowStarted = Song.tick == 0;
     done += NextTick();
-    if (OrdersEntered == entered) continue;
+    const bool enteredNow = OrdersEntered != entered;
     entered = OrdersEntered;
-    if (played[playing()]) {
+    if (onTick) onTick({done, rowStarted, enteredNow, PlayingEntry()}, user);
+    if (!enteredNow) continue;
+    if (played[PlayingEntry()]) {
       *frames = done;
       FramesLeftInTick = 0;
       return true;
     }
-    played[playing()] = true;
+    played[PlayingEntry()] = true;
   }
   return false;
 }

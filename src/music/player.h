@@ -96,6 +96,8 @@ uint8_t ReadEvent();
 void TriggerNote(uint8_t channel);
 void RowEffects();
 void PlayerTick();
+// The order entry playing: the one before orderPosition (0..256).
+inline int PlayingEntry() { return Song.orderPosition > 0 ? Song.orderPosition - 1 : 0; }
 
 // Sets every field the loader gives the player: tempo, speed, volume, limits
 // and the play position at the first playable order.
