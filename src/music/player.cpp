@@ -27,7 +27,7 @@ namespace {
 
 // Bytes that follow an event head.
 uint32_t EventBytes(uint8_t head) {
-  return ((head & 0x20) ? 2u : 0u) + ((head & 0x40) ? 1u : 0u) + ((head & 0x80) ? 2u : 0u);
+  return ((head & kEventNoteInstrument) ? 2u : 0u) + ((head & kEventVolume) ? 1u : 0u) + ((head & kEventCommand) ? 2u : 0u);
 }
 
 // Finds the start of row `row` in the current pattern; a row past the
@@ -146,17 +146,17 @@ uint8_t ReadEvent() {
       at = length;
       break;
     }
-    const uint8_t ch = b & 0x1F;
+    const uint8_t ch = b & kEventChannel;
     if (!(Module.ChannelSettings[ch] & 0x80)) {
       ChannelState& c = Channels[ch];
-      if (b & 0x20) {
+      if (b & kEventNoteInstrument) {
         c.note = d[at++];
         c.instrument = d[at++];
         if (c.note != kNoNote) c.lastNote = c.note;
         if (c.instrument != 0) c.currentInstrument = c.instrument;
       }
-      if (b & 0x40) c.volumeColumn = d[at++];
-      if (b & 0x80) {
+      if (b & kEventVolume) c.volumeColumn = d[at++];
+      if (b & kEventCommand) {
         c.command = d[at++];
         c.info = d[at++];
       }
