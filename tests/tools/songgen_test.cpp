@@ -116,10 +116,12 @@ TEST(SongGen, HeaderTablesAndInstrumentsAreStandard) {
 
 TEST(SongGen, OurLoaderTakesEveryInstrumentAndPattern) {
   const Bytes& b = BuiltSong();
+  // Composing times the song with the player, so it comes first.
+  const size_t patterns = Composed().module.patterns.size();
   ASSERT_TRUE(music::MusicInitOffline(b.data(), static_cast<uint32_t>(b.size()), 1, 44100));
   const music::MusicModule& m = music::Module;
   EXPECT_EQ(m.instrumentCount, songgen::kInstrumentCount);
-  EXPECT_EQ(m.patternCount, Composed().module.patterns.size());
+  EXPECT_EQ(m.patternCount, patterns);
   for (uint32_t i = 0; i < m.instrumentCount; ++i) {
     EXPECT_EQ(m.Instruments[i].type, 1);
     EXPECT_NE(m.Instruments[i].data, nullptr) << "instrument " << i + 1;

@@ -22,6 +22,7 @@ struct SongTiming {
   bool loops = false;        // the song returns to its first order
 };
 
+// The engine has one song: a song started before this is stopped by it.
 SongTiming MeasureSong(const s3m::Module& module, uint32_t rate = 44100);
 
 }  // namespace songgen
