@@ -6,7 +6,8 @@
 namespace songgen {
 namespace {
 
-// A song that never comes back to an entry it has played is cut here.
+// A song that comes back to no entry it has played within this long has no
+// length (0 seconds, not looping).
 constexpr uint64_t kLimitSeconds = 3600;
 
 struct Walk {
@@ -38,7 +39,6 @@ SongTiming MeasureSong(const s3m::Module& m, uint32_t rate) {
     if (static_cast<size_t>(first) < t.orderStart.size()) t.orderStart[static_cast<size_t>(first)] = 0;
     Walk walk{&t, rate};
     const bool ends = music::MusicFindEnd(kLimitSeconds * rate, &t.frames, OnTick, &walk);
-    if (!ends) t.frames = 0;
     t.loops = ends && music::PlayingEntry() == first;
     t.seconds = static_cast<double>(t.frames) / rate;
   }
