@@ -2,19 +2,45 @@
 // header, table, pattern byte and effect parameter the input holds goes
 // through the loader, the player, the effects and the mixer. Odd sizes mix
 // with interpolation; some inputs play at the lowest rate, which runs four
-// times as many ticks for the same number of frames.
+// times as many ticks for the same number of frames. A module refused must
+// say why, and one taken may hold nothing the input does not: an input that
+// breaks either stops the run like a crash, to be kept in
+// tests/music/fuzz_inputs (the corpus test holds it to the same).
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
+#include "music/module.h"
 #include "music/output.h"
+
+namespace {
+
+bool HeldByTheInput(uint64_t size) {
+  const music::MusicModule& m = music::Module;
+  if (m.orderCount > size - music::kHeaderBytes) return false;
+  for (uint32_t i = 0; i < music::kMaxPatterns; ++i)
+    if (m.patternLength[i] > size) return false;
+  for (const music::InstrumentSlot& s : m.Instruments) {
+    if (!s.data) continue;
+    if (static_cast<uint64_t>(s.length) * ((s.flags & music::kSample16Bit) ? 2 : 1) > size) return false;
+    if ((s.flags & music::kSampleLoops) && (s.loopBegin >= s.loopEnd || s.loopEnd > s.length)) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
   const uint8_t interpolate = size & 1;
   const uint32_t rate = (size & 2) ? 11025 : 44100;
   if (music::MusicInitOffline(data, static_cast<uint32_t>(size), interpolate, rate)) {
+    if (!HeldByTheInput(size)) std::abort();
     static int16_t out[2 * 4096];
     for (int i = 0; i < 24; ++i) music::MusicRender(out, 4096);
+  } else if (music::LastStartFault() == music::StartFault::Module &&
+             music::LastModuleFault().fault == music::ModuleFault::None) {
+    std::abort();
   }
   music::MusicStop();
   return 0;

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang
-  libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
+  libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   ffmpeg  # --capture encodes through the ffmpeg command
   "$@"
 )

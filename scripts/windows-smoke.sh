@@ -146,8 +146,7 @@ version=$(cd "$smoke" && timeout 600 "$wine" hollowmoor.exe --version 2>&1 | tr 
 say "--version: $version"
 
 # The same pictures as the native build: frames on the virtual clock at a few
-# ShowTicks, compared pixel for pixel after decoding (the two builds may
-# write the PNG files with different compression).
+# ShowTicks, compared pixel for pixel after decoding.
 native_exe="$native/hollowmoor"
 [ -x "$native_exe" ] || cmake --build "$native" --target hollowmoor
 rm -rf "$smoke/frames-windows" "$smoke/frames-native"

@@ -50,7 +50,8 @@ bool FramePicker::Take(const FrameMoment& m) {
   bool take = false;
   for (FrameRequest& r : requests_) {
     if (r.done) continue;
-    const bool hit = r.scene == 0 ? m.scene >= 2 && m.showTicks >= r.ticks : m.scene == r.scene && m.sceneTicks >= r.ticks;
+    const bool hit = r.scene == 0 ? m.scene >= timeline::ShowClockScene() && m.showTicks >= r.ticks
+                                  : m.scene == r.scene && m.sceneTicks >= r.ticks;
     if (hit) r.done = take = true;
   }
   if (everyMs_ != 0 && m.ms >= nextMs_) {

@@ -31,10 +31,9 @@ namespace app {
 namespace {
 
 // Show time of a frame in ms from the first frame of the show, on a run that
-// loses no tick: ShowTicks counts from the show's start in the opening and
-// from the forest walk's start after it.
+// loses no tick.
 double ShowMs(const timeline::SceneTimes& starts, int scene, uint32_t showTicks) {
-  return 5.0 * (scene <= 1 ? showTicks : starts[2] + static_cast<double>(showTicks));
+  return 5.0 * timeline::ShowTime(starts, scene, showTicks);
 }
 
 // "4 tunnel"
@@ -308,8 +307,7 @@ int RunOnVirtualClock(const Options& o) {
 struct JumpState {
   int firstScene = 1;
   int scene = 0;
-  uint64_t steps = 0;
-  uint64_t audioDone = 0;
+  timeline::JumpSteps steps;
   bool jumping = false;
   timeline::SceneTimes starts{};
   uint32_t shownAt = 0;  // display milliseconds of the last progress picture
@@ -325,14 +323,9 @@ uint8_t JumpPicture[shell::kFrameBytes];
 void JumpFrame(void* user) {
   JumpState& j = *static_cast<JumpState*>(user);
   shell::TakeWindowMessage();
-  ++j.steps;
-  const uint64_t msBefore = (j.steps - 1) * 1000 / 60, msNow = j.steps * 1000 / 60;
-  shell::SkipFrame(static_cast<uint32_t>(msNow - msBefore));
-  const uint64_t due = j.steps * 1000 / 60 * kAudioRate / 1000;
-  music::MusicSkip(due - j.audioDone);
-  j.audioDone = due;
+  timeline::StepJump(j.steps);
   const double doneMs = ShowMs(j.starts, j.scene, shell::DemoClock.ShowTicks);
-  j.progress.Update(doneMs, j.scene, j.steps);
+  j.progress.Update(doneMs, j.scene, j.steps.steps);
   const uint32_t now = shell::DisplayMilliseconds();
   if (now - j.shownAt >= kJumpPictureMs) {
     j.shownAt = now;
@@ -361,9 +354,11 @@ int ListScenes(std::FILE* out) {
     std::snprintf(text, sizeof text, "%u:%04.1f", ticks / 12000, (ticks % 12000) / 200.0);
     return std::string(text);
   };
+  const int clockScene = timeline::ShowClockScene();
   std::fprintf(out, "scene  name      starts   length  ShowTicks\n");
   for (int k = 1; k <= timeline::kSceneCount; ++k) {
-    const std::string ticks = k == 1 ? "-" : std::to_string(starts[k] - starts[2]);
+    // ShowTicks before the forest walk are not the ones --at names.
+    const std::string ticks = k < clockScene ? "-" : std::to_string(starts[k] - timeline::ShowTime(starts, k, 0));
     std::fprintf(out, "%5d  %-8s %7s %6.1f s  %9s\n", k, timeline::SceneName(k), clock(starts[k]).c_str(),
                  (starts[k + 1] - starts[k]) / 200.0, ticks.c_str());
   }

@@ -125,8 +125,7 @@ void StopSound() {
 // the clock and the sound start for real at the first scene shown.
 struct JumpState {
   int firstScene = 1;
-  uint64_t steps = 0;
-  uint64_t audioDone = 0;
+  timeline::JumpSteps steps;
   double lastYieldMs = 0;
   bool jumping = false;
 };
@@ -141,12 +140,7 @@ void JumpFrame(void*) {
     YieldNow();
     Jump.lastYieldMs = emscripten_get_now();
   }
-  ++Jump.steps;
-  const uint64_t msBefore = (Jump.steps - 1) * 1000 / 60, msNow = Jump.steps * 1000 / 60;
-  shell::SkipFrame(static_cast<uint32_t>(msNow - msBefore));
-  const uint64_t due = msNow * music::OutputRate / 1000;
-  music::MusicSkip(due - Jump.audioDone);
-  Jump.audioDone = due;
+  timeline::StepJump(Jump.steps);
 }
 
 void SceneStarted(int scene, void*) {

@@ -34,8 +34,6 @@ const uint8_t RetrigMulTable[16] = {0, 0, 0, 0, 0, 0, 10, 8, 0, 0, 0, 0, 0, 0, 2
 
 namespace {
 
-MixerChannel& VoiceOf(const ChannelState& c) { return Voices[c.channel & 31]; }
-
 // D, E, F, I, J, Q, R and S take the channel's last non-zero info when their
 // own is 0.
 uint8_t Parameter(ChannelState& c) {
@@ -320,7 +318,7 @@ void Tremolo(ChannelState& c) {
 // ---- T, V, X ----
 
 void SetTempo(ChannelState& c) {
-  if (c.info > 32) FramesPerTick = static_cast<int32_t>(OutputRate * 125u / (c.info * 50u));
+  if (TempoSets(c.info)) FramesPerTick = TickFrames(OutputRate, c.info);
 }
 
 void SetGlobalVolume(ChannelState& c) {

@@ -54,6 +54,11 @@ inline void Accumulate(int32_t* slot, int32_t v) {
 // multiply-add instruction forms the pair sums; the result is the same
 // integer either way (no partial sum can overflow: |w| <= 16384).
 template <typename Sample>
+inline int32_t CubicSumPlain(const int16_t* w, const Sample* s) {
+  return w[0] * s[-1] + w[1] * s[0] + w[2] * s[1] + w[3] * s[2];
+}
+
+template <typename Sample>
 inline int32_t CubicSum(const int16_t* w, const Sample* s) {
 #if defined(__SSE2__)
   __m128i samples;
@@ -69,7 +74,7 @@ inline int32_t CubicSum(const int16_t* w, const Sample* s) {
   const __m128i pairs = _mm_madd_epi16(samples, weights);
   return _mm_cvtsi128_si32(_mm_add_epi32(pairs, _mm_shuffle_epi32(pairs, 1)));
 #else
-  return w[0] * s[-1] + w[1] * s[0] + w[2] * s[1] + w[3] * s[2];
+  return CubicSumPlain(w, s);
 #endif
 }
 
@@ -306,6 +311,13 @@ void StopVoice(MixerChannel& voice) {
   voice.routine = nullptr;
   voice.position = 0;
   voice.fraction = 0;
+}
+
+int32_t CubicSumByPath(const int16_t* weights, const int8_t* s, bool plain) {
+  return plain ? CubicSumPlain(weights, s) : CubicSum(weights, s);
+}
+int32_t CubicSumByPath(const int16_t* weights, const int16_t* s, bool plain) {
+  return plain ? CubicSumPlain(weights, s) : CubicSum(weights, s);
 }
 
 }  // namespace music

@@ -42,4 +42,10 @@ extern const VoiceRoutine MixRoutineTable[8];
 void SetVoiceSample(MixerChannel& voice);
 void StopVoice(MixerChannel& voice);
 
+// The interpolator's weighted sum of s[-1..2], as the mixer forms it
+// (plain false: the SSE2 multiply-add where the build has SSE2) or in plain
+// C++ (plain true), so that the tests can hold the two to the same integer.
+int32_t CubicSumByPath(const int16_t* weights, const int8_t* s, bool plain);
+int32_t CubicSumByPath(const int16_t* weights, const int16_t* s, bool plain);
+
 }  // namespace music

@@ -48,19 +48,19 @@ struct Bytes {
 constexpr uint32_t kInstrumentHeaderBytes = 0x24;
 
 uint64_t SampleDataOffset(const Bytes& in, uint64_t header) {
-  const uint32_t paragraph = (static_cast<uint32_t>(in.U8(header + 0x0D)) << 16) | in.U16(header + 0x0E);
+  const uint32_t paragraph = (static_cast<uint32_t>(in.U8(header + kSampleParagraphHighAt)) << 16) | in.U16(header + kSampleParagraphAt);
   return static_cast<uint64_t>(paragraph) * 16;
 }
 
 void FillSlot(const Bytes& in, uint64_t at, InstrumentSlot& s) {
-  s.type = in.U8(at + 0x00);
-  s.length = in.U32(at + 0x10);
-  s.loopBegin = in.U32(at + 0x14);
-  s.loopEnd = in.U32(at + 0x18);
-  const int8_t volume = static_cast<int8_t>(in.U8(at + 0x1C));
+  s.type = in.U8(at + kInstrumentTypeAt);
+  s.length = in.U32(at + kSampleLengthAt);
+  s.loopBegin = in.U32(at + kLoopBeginAt);
+  s.loopEnd = in.U32(at + kLoopEndAt);
+  const int8_t volume = static_cast<int8_t>(in.U8(at + kVolumeAt));
   s.volume = volume > 63 ? 63 : volume < 0 ? 0 : static_cast<uint8_t>(volume);
-  s.flags = in.U8(at + 0x1F);
-  const uint32_t c2spd = in.U32(at + 0x20);
+  s.flags = in.U8(at + kSampleFlagsAt);
+  const uint32_t c2spd = in.U32(at + kC2spdAt);
   s.c2spd = c2spd > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(c2spd);
 
   // Keep only the whole samples that the data holds.
@@ -83,7 +83,7 @@ void FillSlot(const Bytes& in, uint64_t at, InstrumentSlot& s) {
 
 // Whether slot i gets sample data copied from the file.
 bool WantsSampleData(const Bytes& in, uint64_t header, const InstrumentSlot& s) {
-  return header != 0 && s.length != 0 && s.type == 1 && in.U8(header + 0x1E) == 0 && SampleDataOffset(in, header) != 0;
+  return header != 0 && s.length != 0 && s.type == 1 && in.U8(header + kPackingAt) == 0 && SampleDataOffset(in, header) != 0;
 }
 
 // Bytes copied for a slot's sample: a looping sample keeps up to its loop end.
@@ -101,7 +101,7 @@ bool LoadSampleData(const Bytes& in, uint64_t header, uint16_t sampleFormat, Ins
   s.data = s.block + kSampleGuard;
   // FillSlot cut the length to what the data holds.
   std::memcpy(s.data, in.data + SampleDataOffset(in, header), bytes);
-  if (sampleFormat != 1) {
+  if (sampleFormat != kSignedSamples) {
     if (width == 1) {
       for (uint32_t i = 0; i < bytes; ++i) s.data[i] = static_cast<uint8_t>(s.data[i] + 0x80);
     } else {
@@ -170,20 +170,20 @@ bool LoadModule(const uint8_t* data, uint32_t size) {
   if (size > kMaxModuleBytes * 64u) size = kMaxModuleBytes * 64u;
   const Bytes in{data, size};
   LastFault = {ModuleFault::None, 0, 0};
-  if (size < 112 || in.U8(0x1D) != 16 || std::memcmp(data + 0x2C, "SCRM", 4) != 0) return Fail(ModuleFault::NotModule);
+  if (size < 112 || in.U8(kFileTypeAt) != kModuleFileType || std::memcmp(data + kModuleTagAt, "SCRM", 4) != 0) return Fail(ModuleFault::NotModule);
 
-  uint32_t orders = in.U16(0x20);
-  uint32_t instruments = in.U16(0x22);
-  uint32_t patterns = in.U16(0x24);
+  uint32_t orders = in.U16(kOrderCountAt);
+  uint32_t instruments = in.U16(kInstrumentCountAt);
+  uint32_t patterns = in.U16(kPatternCountAt);
   if (orders > kMaxOrders) orders = kMaxOrders;
   if (instruments > kMaxInstruments) instruments = kMaxInstruments;
   if (patterns > kMaxPatterns) patterns = kMaxPatterns;
-  const uint8_t headerFlags = in.U8(0x26);
-  const uint16_t tracker = in.U16(0x28);
-  const uint16_t sampleFormat = in.U16(0x2A);
+  const uint8_t headerFlags = in.U8(kHeaderFlagsAt);
+  const uint16_t tracker = in.U16(kTrackerVersionAt);
+  const uint16_t sampleFormat = in.U16(kSampleFormatAt);
 
   // The tables follow each other at positions set by the capped counts.
-  const uint64_t orderAt = 0x60;
+  const uint64_t orderAt = kHeaderBytes;
   const uint64_t instrumentTableAt = orderAt + orders;
   const uint64_t patternTableAt = instrumentTableAt + 2 * instruments;
   const uint64_t panningAt = patternTableAt + 2 * patterns;
@@ -195,7 +195,7 @@ bool LoadModule(const uint8_t* data, uint32_t size) {
   Module.orderCount = static_cast<uint16_t>(ordersHeld);
   Module.instrumentCount = static_cast<uint16_t>(instruments);
   Module.patternCount = static_cast<uint16_t>(patterns);
-  std::memcpy(Module.ChannelSettings, data + 0x40, kChannels);
+  std::memcpy(Module.ChannelSettings, data + kChannelSettingsAt, kChannels);
 
   FreeModuleMemory();
   std::memset(Module.Instruments, 0, sizeof Module.Instruments);
@@ -240,7 +240,7 @@ bool LoadModule(const uint8_t* data, uint32_t size) {
     return Fail(ModuleFault::OutOfMemory);
   }
 
-  const bool panningTable = in.U8(0x35) == 252;
+  const bool panningTable = in.U8(kDefaultPanningAt) == kPanningTableWritten;
   for (uint32_t k = 0; k < kChannels; ++k) {
     const uint8_t setting = Module.ChannelSettings[k];
     uint8_t pan = setting == 255 ? 0x77 : (setting & 0x08) ? 0xCC : 0x33;
@@ -249,11 +249,11 @@ bool LoadModule(const uint8_t* data, uint32_t size) {
     Channels[k].panning = pan;
   }
 
-  Module.st2Vibrato = headerFlags & 0x01;
-  Module.amigaLimits = (headerFlags >> 4) & 0x01;
-  Module.fastSlides = (tracker == 0x1300 || (headerFlags & 0x40)) ? 1 : 0;
+  Module.st2Vibrato = (headerFlags & kFlagSt2Vibrato) ? 1 : 0;
+  Module.amigaLimits = (headerFlags & kFlagAmigaLimits) ? 1 : 0;
+  Module.fastSlides = (tracker == 0x1300 || (headerFlags & kFlagFastSlides)) ? 1 : 0;
   Module.MasterVolume = 32;
-  StartPlayer(in.U8(0x31), in.U8(0x32), in.U8(0x30));
+  StartPlayer(in.U8(kSpeedAt), in.U8(kTempoAt), in.U8(kGlobalVolumeAt));
   return true;
 }
 

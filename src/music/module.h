@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "music/s3m_layout.h"
+
 namespace music {
 
 constexpr uint32_t kMaxOrders = 256;
@@ -19,15 +21,6 @@ constexpr uint32_t kSampleGuard = 4;
 constexpr uint32_t kOneShotRunOut = 32;
 // A music file larger than this is cut (the loader never needs more).
 constexpr uint32_t kMaxModuleBytes = 16u << 20;
-
-constexpr uint8_t kOrderSkip = 254;
-constexpr uint8_t kOrderEnd = 255;
-constexpr uint8_t kNoteOff = 254;
-constexpr uint8_t kNoNote = 255;
-constexpr uint8_t kNoVolume = 255;
-
-constexpr uint8_t kSampleLoops = 0x01;
-constexpr uint8_t kSample16Bit = 0x04;
 
 struct InstrumentSlot {
   uint8_t* data;             // first sample (block + 4), null when nothing was loaded

@@ -9,6 +9,7 @@
 #include "music/output.h"
 
 #include <array>
+#include <cstdint>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -190,6 +191,25 @@ bool OpenDevice() {
   return true;
 }
 
+// Runs the player's next tick and returns its length in output frames: at
+// least one, whatever the tempo made of it.
+uint32_t NextTick() {
+  PlayerTick();
+  return FramesPerTick > 0 ? static_cast<uint32_t>(FramesPerTick) : 1;
+}
+
+// Takes up to `frames` (and at most `most`) output frames from the tick
+// under way, starting the next tick when this one is used up: every way of
+// moving the song on (mixing or not) runs the player at the same frames.
+uint32_t TakeTickFrames(uint64_t frames, uint32_t most) {
+  if (FramesLeftInTick <= 0) FramesLeftInTick = static_cast<int32_t>(NextTick());
+  uint64_t n = static_cast<uint32_t>(FramesLeftInTick);
+  if (frames < n) n = frames;
+  if (most < n) n = most;
+  FramesLeftInTick -= static_cast<int32_t>(n);
+  return static_cast<uint32_t>(n);
+}
+
 }  // namespace
 
 void SetAudioBackend(const platform::AudioBackend* backend) { Backend = backend; }
@@ -242,37 +262,30 @@ void MusicRender(int16_t* dest, uint32_t frames) {
 
 void MusicSkip(uint64_t frames) {
   if (!Offline || SilentFlag.load(std::memory_order_acquire) != 0) return;
-  while (frames > 0) {
-    if (FramesLeftInTick <= 0) {
-      PlayerTick();
-      FramesLeftInTick = FramesPerTick > 0 ? FramesPerTick : 1;
-    }
-    const uint64_t n = frames < static_cast<uint64_t>(FramesLeftInTick) ? frames : static_cast<uint64_t>(FramesLeftInTick);
-    frames -= n;
-    FramesLeftInTick -= static_cast<int32_t>(n);
-  }
+  while (frames > 0) frames -= TakeTickFrames(frames, UINT32_MAX);
 }
 
-bool MusicFindEnd(uint64_t limitFrames, uint64_t* frames) {
+bool MusicFindEnd(uint64_t limitFrames, uint64_t* frames, void (*onTick)(const SongTick& tick, void* user),
+                  void* user) {
   *frames = 0;
   if (!Offline || SilentFlag.load(std::memory_order_acquire) != 0) return false;
-  // The entry playing is the one before orderPosition (0..256).
   std::array<bool, 257> played{};
-  const auto playing = [] { return Song.orderPosition > 0 ? Song.orderPosition - 1 : 0; };
-  played[playing()] = true;
+  played[PlayingEntry()] = true;
   uint32_t entered = OrdersEntered;
   uint64_t done = 0;
   while (done < limitFrames) {
-    PlayerTick();
-    done += FramesPerTick > 0 ? static_cast<uint64_t>(FramesPerTick) : 1;
-    if (OrdersEntered == entered) continue;
+    const bool rowStarted = Song.tick == 0;
+    done += NextTick();
+    const bool enteredNow = OrdersEntered != entered;
     entered = OrdersEntered;
-    if (played[playing()]) {
+    if (onTick) onTick({done, rowStarted, enteredNow, PlayingEntry()}, user);
+    if (!enteredNow) continue;
+    if (played[PlayingEntry()]) {
       *frames = done;
       FramesLeftInTick = 0;
       return true;
     }
-    played[playing()] = true;
+    played[PlayingEntry()] = true;
   }
   return false;
 }
@@ -296,13 +309,7 @@ void RenderFrames(int16_t* dest, uint32_t frames) {
     return;
   }
   while (frames > 0) {
-    if (FramesLeftInTick <= 0) {
-      PlayerTick();
-      // A tick is at least one frame, whatever the tempo made of it.
-      FramesLeftInTick = FramesPerTick > 0 ? FramesPerTick : 1;
-    }
-    uint32_t n = frames < static_cast<uint32_t>(FramesLeftInTick) ? frames : static_cast<uint32_t>(FramesLeftInTick);
-    if (n > kMixFrames) n = kMixFrames;
+    const uint32_t n = TakeTickFrames(frames, kMixFrames);
     std::memset(LeftAccumulator, 0, n * 4);
     std::memset(RightAccumulator, 0, n * 4);
     for (MixerChannel& voice : Voices)
@@ -310,7 +317,6 @@ void RenderFrames(int16_t* dest, uint32_t frames) {
     MixDown(dest, n);
     dest += 2 * n;
     frames -= n;
-    FramesLeftInTick -= static_cast<int32_t>(n);
   }
 }
 

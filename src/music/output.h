@@ -58,7 +58,16 @@ void MusicSkip(uint64_t frames);
 // played (the tick that leaves the last new entry still belongs to the
 // song). True with the output frames up to there; false when no end comes
 // within limitFrames. The song is left at the end: start it again to hear it.
-bool MusicFindEnd(uint64_t limitFrames, uint64_t* frames);
+// `onTick`, when given, hears of every tick played (timing a song without
+// hearing it: the soundtrack generator).
+struct SongTick {
+  uint64_t endFrame;  // output frames from the song's start to this tick's end
+  bool rowStarted;    // the tick was the first of a row (or of its repeat)
+  bool entered;       // the tick ended by entering an order entry
+  int entry;          // the order entry playing after the tick
+};
+bool MusicFindEnd(uint64_t limitFrames, uint64_t* frames, void (*onTick)(const SongTick& tick, void* user) = nullptr,
+                  void* user = nullptr);
 // True while an offline start is in place.
 bool MusicOffline();
 // Hands an offline song, wherever it stands, to the device: the output

@@ -27,10 +27,8 @@ namespace {
 
 // Bytes that follow an event head.
 uint32_t EventBytes(uint8_t head) {
-  return ((head & 0x20) ? 2u : 0u) + ((head & 0x40) ? 1u : 0u) + ((head & 0x80) ? 2u : 0u);
+  return ((head & kEventNoteInstrument) ? 2u : 0u) + ((head & kEventVolume) ? 1u : 0u) + ((head & kEventCommand) ? 2u : 0u);
 }
-
-MixerChannel& VoiceOf(const ChannelState& c) { return Voices[c.channel & 31]; }
 
 // Finds the start of row `row` in the current pattern; a row past the
 // pattern's last one (a break to row 64..99) lands on the data's end.
@@ -148,17 +146,17 @@ uint8_t ReadEvent() {
       at = length;
       break;
     }
-    const uint8_t ch = b & 0x1F;
+    const uint8_t ch = b & kEventChannel;
     if (!(Module.ChannelSettings[ch] & 0x80)) {
       ChannelState& c = Channels[ch];
-      if (b & 0x20) {
+      if (b & kEventNoteInstrument) {
         c.note = d[at++];
         c.instrument = d[at++];
         if (c.note != kNoNote) c.lastNote = c.note;
         if (c.instrument != 0) c.currentInstrument = c.instrument;
       }
-      if (b & 0x40) c.volumeColumn = d[at++];
-      if (b & 0x80) {
+      if (b & kEventVolume) c.volumeColumn = d[at++];
+      if (b & kEventCommand) {
         c.command = d[at++];
         c.info = d[at++];
       }
@@ -324,10 +322,10 @@ void PlayerTick() {
 
 void StartPlayer(uint8_t speed, uint8_t tempo, uint8_t globalVolume) {
   std::memset(&Song, 0, sizeof Song);
-  FramesPerTick = static_cast<int32_t>(OutputRate * 125u / 6250u);
+  FramesPerTick = TickFrames(OutputRate, kDefaultTempo);
   Song.speed = 6;
   Song.globalVolume = 64;
-  if (tempo > 32) FramesPerTick = static_cast<int32_t>(OutputRate * 125u / (tempo * 50u));
+  if (TempoSets(tempo)) FramesPerTick = TickFrames(OutputRate, tempo);
   if (globalVolume != 255) Song.globalVolume = static_cast<int8_t>(globalVolume);
   if (speed != 0 && speed != 255) Song.speed = speed;
   Song.minimumPeriod = Module.amigaLimits ? 453 : 64;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "music/mixer.h"
+
 namespace music {
 
 struct ChannelState {
@@ -71,6 +73,18 @@ extern uint8_t EffectMode;
 // Output frames per player tick; 0 until a module is loaded.
 extern int32_t FramesPerTick;
 
+// Tempo T means T x 2 / 5 ticks a second (125: 50 ticks, 20 ms each);
+// a tick lasts this many whole output frames at `rate`. Only tempos above
+// 32 are set; lower ones leave the tempo as it was.
+constexpr int32_t TickFrames(uint32_t rate, uint32_t tempo) {
+  return static_cast<int32_t>(rate * 125u / (tempo * 50u));
+}
+constexpr uint32_t kDefaultTempo = 125;
+constexpr bool TempoSets(uint32_t tempo) { return tempo > 32; }
+
+// The mixer voice a player channel drives.
+inline MixerChannel& VoiceOf(const ChannelState& c) { return Voices[c.channel & 31]; }
+
 extern const uint16_t PeriodTable[12];
 
 int16_t NotePeriod(uint8_t note);
@@ -82,6 +96,8 @@ uint8_t ReadEvent();
 void TriggerNote(uint8_t channel);
 void RowEffects();
 void PlayerTick();
+// The order entry playing: the one before orderPosition (0..256).
+inline int PlayingEntry() { return Song.orderPosition > 0 ? Song.orderPosition - 1 : 0; }
 
 // Sets every field the loader gives the player: tempo, speed, volume, limits
 // and the play position at the first playable order.

@@ -79,12 +79,22 @@ constexpr uint32_t MappingStorageBytes() {
 
 alignas(16) uint8_t MappingStorage[MappingStorageBytes()];
 
-constexpr Entry kWorkingCopies[] = {Entry::Tortun, Entry::Feny1b, Entry::Feny3, Entry::Feny5, Entry::Feny4,
-                                    Entry::Head,   Entry::Eye1,   Entry::Lips,  Entry::Eye2};
+// The objects the scenes rewrite (RotateObject turns the copies, the morph
+// writes its outputs over the others), each by the name its scene lists
+// give it; the pack's own bytes stay as loaded. Storage runs in this order.
+struct WorkingCopy {
+  Entry copyOf;
+  std::string_view name;
+};
+constexpr WorkingCopy kWorkingCopies[] = {
+    {Entry::Tortun, "@tortun-copy"}, {Entry::Feny1b, "@feny1b-copy"}, {Entry::Feny3, "@feny3-copy"},
+    {Entry::Feny5, "@feny5-copy"},   {Entry::Feny4, "@feny4-copy"},   {Entry::Head, "@head-morph"},
+    {Entry::Eye1, "@eye1-morph"},    {Entry::Lips, "@lips-morph"},    {Entry::Eye2, "@eye2-morph"},
+};
 
 constexpr uint32_t WorkingCopyBytes() {
   uint32_t total = 0;
-  for (Entry e : kWorkingCopies) total += assets::Info(e).size;
+  for (const WorkingCopy& w : kWorkingCopies) total += assets::Info(w.copyOf).size;
   return total;
 }
 
@@ -118,19 +128,9 @@ bool FindEntry(std::string_view name, Entry* out) {
   return false;
 }
 
-struct ProgramObject {
-  std::string_view name;
-  Entry copyOf;
-};
-constexpr ProgramObject kProgramObjects[] = {
-    {"@head-morph", Entry::Head},     {"@eye1-morph", Entry::Eye1},     {"@eye2-morph", Entry::Eye2},
-    {"@lips-morph", Entry::Lips},     {"@tortun-copy", Entry::Tortun},  {"@feny1b-copy", Entry::Feny1b},
-    {"@feny3-copy", Entry::Feny3},    {"@feny5-copy", Entry::Feny5},    {"@feny4-copy", Entry::Feny4},
-};
-
 uint8_t* ResolveObject(std::string_view name) {
-  for (const ProgramObject& p : kProgramObjects)
-    if (p.name == name) return WorkingCopyOf(p.copyOf);
+  for (const WorkingCopy& w : kWorkingCopies)
+    if (w.name == name) return WorkingCopyOf(w.copyOf);
   Entry e;
   if (!FindEntry(name, &e)) return nullptr;
   const assets::Slot slot = assets::Info(e).slot;
@@ -157,8 +157,8 @@ const uint8_t* MappingOf(Entry object) {
 }
 
 uint8_t* WorkingCopyOf(Entry object) {
-  return FindIn(kWorkingCopies, object, WorkingCopyStorage, [](Entry e) { return e; },
-                [](Entry e) { return assets::Info(e).size; });
+  return FindIn(kWorkingCopies, object, WorkingCopyStorage, [](const WorkingCopy& w) { return w.copyOf; },
+                [](const WorkingCopy& w) { return assets::Info(w.copyOf).size; });
 }
 
 std::span<uint8_t> SlotSpan(Entry e) {
@@ -170,7 +170,9 @@ bool PrepareLoadedData() {
   // Caption frames become levels 0..7 so that the glow's copies add up.
   for (uint8_t& b : assets::CaptionPictures) b = static_cast<uint8_t>(b >> 5);
 
-  for (Entry e : {Entry::Tortun, Entry::Feny1b, Entry::Feny3, Entry::Feny5, Entry::Feny4}) CopyWorking(e);
+  // The mapping below reads only the pack's own meshes, so the copies may
+  // be taken first.
+  for (const WorkingCopy& w : kWorkingCopies) CopyWorking(w.copyOf);
 
   for (const MappingRow& r : kMappingRows) {
     geometry::MapScaleX = r.scale[0];
@@ -186,8 +188,6 @@ bool PrepareLoadedData() {
     else
       geometry::MapPlanar(r.generator, out);
   }
-
-  for (Entry e : {Entry::Head, Entry::Eye1, Entry::Lips, Entry::Eye2}) CopyWorking(e);
 
   return geometry::BuildSceneLists({ResolveObject, ResolvePicture, ResolveMapping});
 }

@@ -146,6 +146,28 @@ int SceneNamed(std::string_view name) {
   return 0;
 }
 
+int ShowClockScene() {
+  int scene = 1;
+  for (std::span<const SceneStep> group : StepGroups())
+    for (const SceneStep& step : group)
+      if (step.resets & kResetShow) scene = step.scene;
+  return scene;
+}
+
+uint32_t ShowTime(const SceneTimes& starts, int scene, uint32_t showTicks) {
+  const int clockScene = ShowClockScene();
+  return scene < clockScene ? showTicks : starts[static_cast<size_t>(clockScene)] + showTicks;
+}
+
+void StepJump(JumpSteps& jump) {
+  ++jump.steps;
+  const uint64_t msBefore = (jump.steps - 1) * 1000 / 60, msNow = jump.steps * 1000 / 60;
+  shell::SkipFrame(static_cast<uint32_t>(msNow - msBefore));
+  const uint64_t due = msNow * music::OutputRate / 1000;
+  music::MusicSkip(due - jump.audioDone);
+  jump.audioDone = due;
+}
+
 SceneTimes SceneStartTicks() {
   // The steps' own end tests run against the show's clock, moved one tick per
   // frame; the clock and SceneEnd are put back afterwards, and nothing else

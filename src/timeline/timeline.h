@@ -47,4 +47,22 @@ int SceneNamed(std::string_view name);
 using SceneTimes = std::array<uint32_t, kSceneCount + 2>;
 SceneTimes SceneStartTicks();
 
+// The first scene that runs on the ShowTicks the viewer knows: the one whose
+// start puts the show's clock back to 0 (the forest walk). Scenes before it
+// count ShowTicks from the show's start. Read from the steps' clock resets.
+int ShowClockScene();
+
+// Show time in 5 ms ticks from the first frame of the show, on a run that
+// loses no tick, of the moment `showTicks` into `scene`.
+uint32_t ShowTime(const SceneTimes& starts, int scene, uint32_t showTicks);
+
+// Jumping in (--start, the page's ?start=): each frame drawn unseen moves
+// the show's clock on by a sixtieth of a second and the song as far, in
+// whole output frames that never drift from the clock.
+struct JumpSteps {
+  uint64_t steps = 0;      // unseen frames so far
+  uint64_t audioDone = 0;  // output frames the song has been moved on
+};
+void StepJump(JumpSteps& jump);
+
 }  // namespace timeline

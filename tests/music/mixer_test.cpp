@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <array>
 #include <random>
+#include <vector>
 
 #include "music_fixture.h"
 
@@ -296,6 +298,32 @@ TEST_F(MixerTest, SampleWithoutDataLeavesTheVoiceIdle) {
   in.packing = 1;
   MixerChannel& v = Voice(in, 0x10000, 1 << 20);
   EXPECT_EQ(v.routine, nullptr);
+}
+
+// The SSE2 multiply-add and the plain sum give the same integer for every
+// weight row: on windows at the extremes of each width (where a pair sum is
+// largest), around zero and at random.
+TEST_F(MixerTest, CubicSumIsTheSameIntegerOnEveryPath) {
+  std::mt19937 random(7);
+  std::vector<std::array<int16_t, 4>> windows16 = {
+      {32767, 32767, 32767, 32767}, {-32768, -32768, -32768, -32768}, {-32768, 32767, -32768, 32767},
+      {32767, -32768, 32767, -32768}, {0, 0, 0, 0}, {-1, 1, -1, 1}};
+  for (int k = 0; k < 64; ++k)
+    windows16.push_back({static_cast<int16_t>(random()), static_cast<int16_t>(random()), static_cast<int16_t>(random()),
+                         static_cast<int16_t>(random())});
+  for (const std::array<int16_t, 4>& w : windows16) {
+    std::array<int8_t, 4> narrow;
+    for (int i = 0; i < 4; ++i) narrow[static_cast<size_t>(i)] = static_cast<int8_t>(w[static_cast<size_t>(i)] >> 8);
+    for (int row = 0; row < 256; ++row) {
+      const int16_t* weights = music::InterpolationTable[row];
+      ASSERT_EQ(music::CubicSumByPath(weights, w.data() + 1, false), music::CubicSumByPath(weights, w.data() + 1, true))
+          << "16-bit, row " << row << ", window " << w[0] << " " << w[1] << " " << w[2] << " " << w[3];
+      ASSERT_EQ(music::CubicSumByPath(weights, narrow.data() + 1, false),
+                music::CubicSumByPath(weights, narrow.data() + 1, true))
+          << "8-bit, row " << row << ", window " << int{narrow[0]} << " " << int{narrow[1]} << " " << int{narrow[2]}
+          << " " << int{narrow[3]};
+    }
+  }
 }
 
 }  // namespace

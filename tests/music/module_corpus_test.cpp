@@ -2,10 +2,13 @@
 // use every command, damaged copies of them, and every input the fuzzer ever
 // found. Each must load or be rejected cleanly and then play without
 // reading or writing outside its buffers (the sanitizer build checks that).
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "music_fixture.h"
 #include "support/s3m_songs.h"
@@ -25,6 +28,70 @@ class ModuleCorpusTest : public MusicTest {
     for (int i = 0; i < 22; ++i) music::MusicRender(out.data(), 4096);
     music::MusicStop();
     return loaded;
+  }
+
+  // Two seconds of sound, or none when the module is refused.
+  std::vector<int16_t> Sound(const std::vector<uint8_t>& bytes, uint8_t interpolate, bool* loaded) {
+    bytes_ = bytes;
+    *loaded = music::MusicInitOffline(bytes_.data(), static_cast<uint32_t>(bytes_.size()), interpolate, 44100);
+    std::vector<int16_t> sound;
+    if (*loaded) {
+      ExpectHeldByTheFile();
+      sound.resize(2 * 4096 * 22);
+      for (int i = 0; i < 22; ++i) music::MusicRender(sound.data() + 2 * 4096 * i, 4096);
+    }
+    music::MusicStop();
+    return sound;
+  }
+
+  // What the loader took stays within what the file holds.
+  void ExpectHeldByTheFile() const {
+    const uint64_t size = bytes_.size();
+    const music::MusicModule& m = music::Module;
+    EXPECT_LE(m.orderCount, std::min<uint64_t>(music::kMaxOrders, size - music::kHeaderBytes));
+    for (uint32_t i = 0; i < music::kMaxPatterns; ++i) {
+      EXPECT_LE(m.patternLength[i], size) << "pattern " << i;
+      EXPECT_EQ(m.PatternData[i] == nullptr, m.patternLength[i] == 0) << "pattern " << i;
+    }
+    for (uint32_t i = 0; i < music::kMaxInstruments; ++i) {
+      const music::InstrumentSlot& s = m.Instruments[i];
+      if (!s.data) continue;
+      const uint64_t width = (s.flags & music::kSample16Bit) ? 2 : 1;
+      EXPECT_LE(s.length * width, size) << "instrument " << i + 1;
+      if (s.flags & music::kSampleLoops) {
+        EXPECT_LT(s.loopBegin, s.loopEnd) << "instrument " << i + 1;
+        EXPECT_LE(s.loopEnd, s.length) << "instrument " << i + 1;
+      }
+    }
+  }
+
+  // A module is either taken whole or refused with a reason and nothing
+  // left behind; one that is taken sounds the same every time it is played
+  // (nothing outside the module, such as memory never written or the
+  // previous song, reaches the sound).
+  void ExpectCleanOutcome(const std::vector<uint8_t>& bytes, uint8_t interpolate) {
+    bool loaded = false;
+    const std::vector<int16_t> first = Sound(bytes, interpolate, &loaded);
+    const music::ModuleFault fault = music::LastModuleFault().fault;
+    if (!loaded) {
+      EXPECT_NE(music::LastStartFault(), music::StartFault::None);
+      if (music::LastStartFault() == music::StartFault::Module) {
+        EXPECT_NE(fault, music::ModuleFault::None);
+      }
+      EXPECT_FALSE(music::MusicOffline());
+      std::vector<int16_t> out(2 * 64, 1);
+      music::MusicRender(out.data(), 64);
+      EXPECT_EQ(out, std::vector<int16_t>(2 * 64, 0)) << "a refused module still sounds";
+    } else {
+      EXPECT_EQ(fault, music::ModuleFault::None);
+    }
+    // Too short for the header: never a module.
+    if (bytes.size() < music::kHeaderBytes) {
+      EXPECT_FALSE(loaded);
+    }
+    bool again = false;
+    EXPECT_EQ(Sound(bytes, interpolate, &again), first) << "the same bytes sounded differently";
+    EXPECT_EQ(again, loaded);
   }
 };
 
@@ -54,20 +121,28 @@ TEST_F(ModuleCorpusTest, DamagedModulesLoadOrFailCleanly) {
         for (int k = 0; k < 4; ++k) bytes[random() % std::min<size_t>(bytes.size(), 0x100)] = static_cast<uint8_t>(random());
         break;
     }
-    Play(bytes, static_cast<uint8_t>(trial & 1));
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    ExpectCleanOutcome(bytes, static_cast<uint8_t>(trial & 1));
+    if (HasFailure()) return;
   }
 }
 
+// Inputs the fuzzer (fuzz/music_fuzz, which holds every input to the same
+// outcome) made fail are kept in the folder and held to it here; with none
+// kept the test says so as a skip rather than passing on nothing.
 TEST_F(ModuleCorpusTest, InputsFoundByFuzzing) {
   const std::filesystem::path folder = HOLLOWMOOR_FUZZ_INPUTS;
-  if (!std::filesystem::exists(folder)) GTEST_SKIP() << "no kept inputs";
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (!entry.is_regular_file() || entry.path().filename().string()[0] == '.') continue;
-    std::ifstream in(entry.path(), std::ios::binary);
+  std::vector<std::filesystem::path> inputs;
+  if (std::filesystem::exists(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.is_regular_file() && entry.path().filename().string()[0] != '.') inputs.push_back(entry.path());
+  if (inputs.empty()) GTEST_SKIP() << "no inputs kept in " << folder.string();
+  for (const std::filesystem::path& path : inputs) {
+    std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    SCOPED_TRACE(entry.path().filename().string());
-    Play(bytes, 1);
-    Play(bytes, 0);
+    SCOPED_TRACE(path.filename().string());
+    ExpectCleanOutcome(bytes, 1);
+    ExpectCleanOutcome(bytes, 0);
   }
 }
 

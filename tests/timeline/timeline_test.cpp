@@ -8,6 +8,7 @@
 
 #include "effects/fade.h"
 #include "effects/overlay.h"
+#include "music/output.h"
 #include "platform/display.h"
 #include "shell/clock.h"
 #include "shell/tables.h"
@@ -187,6 +188,44 @@ TEST_F(ShowTest, EscapeEndsTheShowAtTheNextFrameFromAnyScene) {
     // The Escape is taken by the present of frame n; frame n + 1 is never composed.
     EXPECT_EQ(r.frames, frames) << frames;
   }
+}
+
+// ShowTicks restart once, at the scene the timeline names for it: placed on
+// the show's time by ShowTime, every scene's first frame of a played run
+// lands at its measured start (or up to 4 ticks per end before it later, at
+// 60 frames a second), before that scene as after it.
+TEST_F(ShowTest, ShowTimePlacesEveryScenesFirstFrameAtItsMeasuredStart) {
+  Recorder r;
+  ASSERT_TRUE(Run(&r));
+  const timeline::SceneTimes starts = timeline::SceneStartTicks();
+  const int clockScene = timeline::ShowClockScene();
+  EXPECT_EQ(clockScene, timeline::SceneNamed("forest"));
+  EXPECT_LE(r.scenes[clockScene].first, 4u);
+  EXPECT_GT(r.scenes[clockScene - 1].last, r.scenes[clockScene].first);
+  for (int k = 1; k <= timeline::kSceneCount; ++k) {
+    const uint32_t placed = timeline::ShowTime(starts, k, r.scenes[k].first);
+    EXPECT_GE(placed, starts[k]) << "scene " << k;
+    EXPECT_LE(placed - starts[k], 4u * static_cast<uint32_t>(k)) << "scene " << k;
+  }
+}
+
+// A jump moves the clock a sixtieth of a second a step and the song as far,
+// without drifting: a minute of steps is a minute of both.
+TEST(JumpStepsTest, AMinuteOfStepsIsAMinuteOfClockAndSong) {
+  DemoClock = {};
+  timeline::JumpSteps jump;
+  uint64_t audioBefore = 0;
+  for (int k = 0; k < 3600; ++k) {
+    timeline::StepJump(jump);
+    const uint64_t audio = jump.audioDone - audioBefore;
+    audioBefore = jump.audioDone;
+    // 16 or 17 ms of song for each step.
+    ASSERT_GE(audio, 16u * music::OutputRate / 1000) << k;
+    ASSERT_LE(audio, 17u * music::OutputRate / 1000 + 1) << k;
+  }
+  EXPECT_EQ(jump.steps, 3600u);
+  EXPECT_EQ(DemoClock.LastTickCount, 60000u);
+  EXPECT_EQ(jump.audioDone, 60u * music::OutputRate);
 }
 
 }  // namespace

@@ -116,10 +116,12 @@ TEST(SongGen, HeaderTablesAndInstrumentsAreStandard) {
 
 TEST(SongGen, OurLoaderTakesEveryInstrumentAndPattern) {
   const Bytes& b = BuiltSong();
+  // Composing times the song with the player, so it comes first.
+  const size_t patterns = Composed().module.patterns.size();
   ASSERT_TRUE(music::MusicInitOffline(b.data(), static_cast<uint32_t>(b.size()), 1, 44100));
   const music::MusicModule& m = music::Module;
   EXPECT_EQ(m.instrumentCount, songgen::kInstrumentCount);
-  EXPECT_EQ(m.patternCount, Composed().module.patterns.size());
+  EXPECT_EQ(m.patternCount, patterns);
   for (uint32_t i = 0; i < m.instrumentCount; ++i) {
     EXPECT_EQ(m.Instruments[i].type, 1);
     EXPECT_NE(m.Instruments[i].data, nullptr) << "instrument " << i + 1;
@@ -192,6 +194,53 @@ TEST(SongGen, LastsAboutFiveFiftyAndFollowsTheScenes) {
   EXPECT_TRUE(music::MusicFindEnd(UINT64_MAX, &end));
   music::MusicStop();
   EXPECT_EQ(end, t.frames);
+}
+
+// The timing the generator fits its sections by is the player's own: each
+// flow command changes the measure exactly as the player plays it, rows,
+// ticks and frames, at any output rate.
+TEST(SongGen, MeasuresFlowCommandsAsThePlayerPlaysThem) {
+  const auto event = [](uint8_t channel, char letter, uint8_t info) {
+    s3m::Event e;
+    e.channel = channel;
+    e.command = s3m::Command(letter);
+    e.info = info;
+    return e;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, s3m::Event>> events;  // on pattern 0
+    uint32_t rows;                                   // rows played, repeats included
+    std::vector<std::pair<uint32_t, uint32_t>> ticksAtTempo;  // (ticks, tempo) in play order
+  };
+  const Case cases[] = {
+      {"two plain patterns", {}, 128, {{768, 125}}},
+      {"speed 3 from row 0", {{0, event(0, 'A', 3)}}, 128, {{384, 125}}},
+      {"tempo 150 from row 32", {{32, event(0, 'T', 150)}}, 128, {{192, 125}, {576, 150}}},
+      {"tempo 32 is ignored", {{0, event(0, 'T', 32)}}, 128, {{768, 125}}},
+      {"break to row 60 of the next at row 9", {{9, event(0, 'C', 0x60)}}, 14, {{84, 125}}},
+      {"row 4 delayed three times", {{4, event(0, 'S', 0xE3)}}, 131, {{786, 125}}},
+      {"rows 8..11 looped twice more", {{8, event(0, 'S', 0xB0)}, {11, event(1, 'S', 0xB2)}}, 136, {{816, 125}}},
+  };
+  for (const Case& c : cases) {
+    s3m::Module m;
+    m.patterns.resize(2);
+    m.orders = {0, 1};
+    for (const auto& [row, e] : c.events) m.patterns[0].rows[static_cast<size_t>(row)].push_back(e);
+    for (const uint32_t rate : {44100u, 22050u}) {
+      const songgen::SongTiming t = songgen::MeasureSong(m, rate);
+      uint64_t ticks = 0, frames = 0;
+      for (const auto& [n, tempo] : c.ticksAtTempo) {
+        ticks += n;
+        frames += static_cast<uint64_t>(n) * static_cast<uint64_t>(music::TickFrames(rate, tempo));
+      }
+      EXPECT_TRUE(t.loops) << c.what;
+      EXPECT_EQ(t.rows, c.rows) << c.what << " at " << rate;
+      EXPECT_EQ(t.ticks, ticks) << c.what << " at " << rate;
+      EXPECT_EQ(t.frames, frames) << c.what << " at " << rate;
+      EXPECT_EQ(t.orderStart.at(0), 0.0) << c.what;
+    }
+  }
 }
 
 TEST(SongGen, TheCompositionIsReadableNoteData) {

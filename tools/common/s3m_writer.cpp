@@ -6,6 +6,8 @@
 namespace s3m {
 namespace {
 
+using namespace music;  // the layout
+
 void Put16(std::vector<uint8_t>& out, size_t at, uint32_t v) {
   out[at] = static_cast<uint8_t>(v);
   out[at + 1] = static_cast<uint8_t>(v >> 8);
@@ -29,7 +31,7 @@ size_t AlignParagraph(std::vector<uint8_t>& out) {
 std::vector<uint8_t> StoredSamples(const Instrument& in, uint16_t sampleFormat) {
   if (!in.rawSamples.empty()) return in.rawSamples;
   std::vector<uint8_t> bytes;
-  const bool isSigned = sampleFormat == 1;
+  const bool isSigned = sampleFormat == kSignedSamples;
   for (int16_t v : in.samples) {
     if (in.sixteenBit) {
       const uint16_t u = static_cast<uint16_t>(v) ^ (isSigned ? 0 : 0x8000);
@@ -53,11 +55,11 @@ std::vector<uint8_t> PackPattern(const Pattern& pattern) {
   std::vector<uint8_t> out;
   for (const std::vector<Event>& row : pattern.rows) {
     for (const Event& e : row) {
-      uint8_t head = e.channel & 0x1F;
+      uint8_t head = e.channel & kEventChannel;
       const bool noteOrInstrument = e.note != kNoNote || e.instrument != 0;
-      if (noteOrInstrument) head |= 0x20;
-      if (e.volume != kNoVolume) head |= 0x40;
-      if (e.command != 0) head |= 0x80;
+      if (noteOrInstrument) head |= kEventNoteInstrument;
+      if (e.volume != kNoVolume) head |= kEventVolume;
+      if (e.command != 0) head |= kEventCommand;
       out.push_back(head);
       if (noteOrInstrument) {
         out.push_back(e.note);
@@ -81,23 +83,23 @@ std::vector<uint8_t> Write(const Module& m, Layout* layout) {
 
   std::vector<uint8_t> out;
   out.reserve(4096);
-  out.resize(0x60, 0);
-  PutText(out, 0, m.title, 27);
-  out[0x1C] = 0x1A;
-  out[0x1D] = m.type;
-  Put16(out, 0x20, static_cast<uint32_t>(m.orders.size()));
-  Put16(out, 0x22, static_cast<uint32_t>(m.instruments.size()));
-  Put16(out, 0x24, static_cast<uint32_t>(m.patterns.size()));
-  Put16(out, 0x26, m.flags);
-  Put16(out, 0x28, m.trackerVersion);
-  Put16(out, 0x2A, m.sampleFormat);
-  std::memcpy(out.data() + 0x2C, "SCRM", 4);
-  out[0x30] = m.globalVolume;
-  out[0x31] = m.speed;
-  out[0x32] = m.tempo;
-  out[0x33] = m.masterVolume;
-  out[0x35] = m.defaultPanning;
-  std::copy(m.channelSettings.begin(), m.channelSettings.end(), out.begin() + 0x40);
+  out.resize(kHeaderBytes, 0);
+  PutText(out, kTitleAt, m.title, kTitleBytes);
+  out[kEndOfTextAt] = 0x1A;
+  out[kFileTypeAt] = m.type;
+  Put16(out, kOrderCountAt, static_cast<uint32_t>(m.orders.size()));
+  Put16(out, kInstrumentCountAt, static_cast<uint32_t>(m.instruments.size()));
+  Put16(out, kPatternCountAt, static_cast<uint32_t>(m.patterns.size()));
+  Put16(out, kHeaderFlagsAt, m.flags);
+  Put16(out, kTrackerVersionAt, m.trackerVersion);
+  Put16(out, kSampleFormatAt, m.sampleFormat);
+  std::memcpy(out.data() + kModuleTagAt, "SCRM", 4);
+  out[kGlobalVolumeAt] = m.globalVolume;
+  out[kSpeedAt] = m.speed;
+  out[kTempoAt] = m.tempo;
+  out[kMasterVolumeAt] = m.masterVolume;
+  out[kDefaultPanningAt] = m.defaultPanning;
+  std::copy(m.channelSettings.begin(), m.channelSettings.end(), out.begin() + kChannelSettingsAt);
 
   const size_t orderTable = out.size();
   out.resize(orderTable + m.orders.size(), 0);
@@ -106,31 +108,31 @@ std::vector<uint8_t> Write(const Module& m, Layout* layout) {
   out.resize(out.size() + 2 * m.instruments.size(), 0);
   const size_t patternTable = out.size();
   out.resize(out.size() + 2 * m.patterns.size(), 0);
-  if (m.defaultPanning == 252) {
+  if (m.defaultPanning == kPanningTableWritten) {
     where.panningTable = static_cast<uint32_t>(out.size());
     out.insert(out.end(), m.channelPanning.begin(), m.channelPanning.end());
   }
 
-  // Instrument headers, 80 bytes each at paragraph boundaries.
+  // Instrument headers at paragraph boundaries.
   for (size_t i = 0; i < m.instruments.size(); ++i) {
     const size_t at = AlignParagraph(out);
     where.instrumentHeaders.push_back(static_cast<uint32_t>(at));
     Put16(out, instrumentTable + 2 * i, static_cast<uint32_t>(at >> 4));
-    out.resize(at + 0x50, 0);
+    out.resize(at + kInstrumentBytes, 0);
     const Instrument& in = m.instruments[i];
-    out[at] = in.type;
-    PutText(out, at + 1, in.fileName, 12);
+    out[at + kInstrumentTypeAt] = in.type;
+    PutText(out, at + kFileNameAt, in.fileName, kFileNameBytes);
     const uint32_t length = static_cast<uint32_t>(
         in.rawSamples.empty() ? in.samples.size() : in.rawSamples.size() / (in.sixteenBit ? 2 : 1));
-    Put32(out, at + 0x10, length);
-    Put32(out, at + 0x14, in.loopBegin);
-    Put32(out, at + 0x18, in.loopEnd);
-    out[at + 0x1C] = in.volume;
-    out[at + 0x1E] = in.packing;
-    out[at + 0x1F] = static_cast<uint8_t>((in.loop ? 1 : 0) | (in.sixteenBit ? 4 : 0));
-    Put32(out, at + 0x20, in.c2spd);
-    PutText(out, at + 0x30, in.name, 28);
-    std::memcpy(out.data() + at + 0x4C, in.type == 1 ? "SCRS" : "\0\0\0\0", 4);
+    Put32(out, at + kSampleLengthAt, length);
+    Put32(out, at + kLoopBeginAt, in.loopBegin);
+    Put32(out, at + kLoopEndAt, in.loopEnd);
+    out[at + kVolumeAt] = in.volume;
+    out[at + kPackingAt] = in.packing;
+    out[at + kSampleFlagsAt] = static_cast<uint8_t>((in.loop ? kSampleLoops : 0) | (in.sixteenBit ? kSample16Bit : 0));
+    Put32(out, at + kC2spdAt, in.c2spd);
+    PutText(out, at + kInstrumentNameAt, in.name, kInstrumentNameBytes);
+    std::memcpy(out.data() + at + kInstrumentTagAt, in.type == 1 ? "SCRS" : "\0\0\0\0", 4);
   }
 
   // Packed patterns: a length word counting itself, then the rows.
@@ -157,8 +159,8 @@ std::vector<uint8_t> Write(const Module& m, Layout* layout) {
     where.sampleData.push_back(static_cast<uint32_t>(at));
     const size_t header = where.instrumentHeaders[i];
     const uint32_t paragraph = static_cast<uint32_t>(at >> 4);
-    out[header + 0x0D] = static_cast<uint8_t>(paragraph >> 16);
-    Put16(out, header + 0x0E, paragraph & 0xFFFF);
+    out[header + kSampleParagraphHighAt] = static_cast<uint8_t>(paragraph >> 16);
+    Put16(out, header + kSampleParagraphAt, paragraph & 0xFFFF);
     out.insert(out.end(), bytes.begin(), bytes.end());
   }
   AlignParagraph(out);

@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "music/s3m_layout.h"
+
 namespace s3m {
 
-constexpr uint8_t kNoNote = 255;
-constexpr uint8_t kNoteOff = 254;
-constexpr uint8_t kNoVolume = 255;
-constexpr uint8_t kOrderSkip = 254;
-constexpr uint8_t kOrderEnd = 255;
+// The special values are the player's own.
+using music::kNoNote;
+using music::kNoteOff;
+using music::kNoVolume;
+using music::kOrderEnd;
+using music::kOrderSkip;
 
 // A note byte: octave in the high nibble, semitone 0..11 in the low one.
 constexpr uint8_t Note(uint8_t octave, uint8_t semitone) { return static_cast<uint8_t>(octave << 4 | semitone); }
@@ -57,7 +60,7 @@ struct Instrument {
 
 struct Module {
   std::string title;              // up to 27 characters
-  uint8_t type = 16;
+  uint8_t type = music::kModuleFileType;
   uint8_t flags = 0;              // bit 0 ST2 vibrato, bit 4 amiga limits, bit 6 fast slides
   uint16_t trackerVersion = 0x1320;
   uint16_t sampleFormat = 2;      // 1 signed, 2 unsigned

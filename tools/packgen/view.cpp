@@ -1,12 +1,14 @@
 // packview: a look at the generated content without the renderer. Writes
-// every texture, picture, caption set and map of the pack as PPM/PGM files,
+// every texture, picture, caption set and map of the pack as PNG files,
 // top views of the scene layouts, and wireframes seen through the camera
 // paths' keys, into the folder given.
 // Usage: packview OUTPUT_FOLDER
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "app/png_encode.h"
 #include "content.h"
 #include "shell/bytes.h"
 #include "view_render.h"
@@ -15,28 +17,18 @@
 namespace packgen {
 namespace {
 
-void WritePpm(const std::string& path, int w, int h, const uint8_t* bgr, int stride) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  std::fprintf(f, "P6 %d %d 255\n", w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const uint8_t* p = bgr + y * stride + 3 * x;
-      const uint8_t rgb[3] = {p[2], p[1], p[0]};
-      std::fwrite(rgb, 1, 3, f);
-    }
-  std::fclose(f);
+void WriteBgr(const std::string& path, int w, int h, const uint8_t* bgr, int stride) {
+  const std::vector<uint8_t> rgb = app::BgrToRgb(bgr, w, h, stride);
+  if (!app::WritePngFile(path, rgb.data(), w, h, 3, 3 * w)) std::fprintf(stderr, "packview: cannot write %s\n", path.c_str());
 }
 
-void WritePgm(const std::string& path, int w, int h, const uint8_t* grey, int scale) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  std::fprintf(f, "P5 %d %d 255\n", w, h);
-  for (int i = 0; i < w * h; ++i) {
+void WriteGrey(const std::string& path, int w, int h, const uint8_t* grey, int scale) {
+  std::vector<uint8_t> shown(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < shown.size(); ++i) {
     const int v = grey[i] * scale;
-    std::fputc(v > 255 ? 255 : v, f);
+    shown[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
   }
-  std::fclose(f);
+  if (!app::WritePngFile(path, shown.data(), w, h, 1, w)) std::fprintf(stderr, "packview: cannot write %s\n", path.c_str());
 }
 
 std::string Stem(const char* name) {
@@ -66,30 +58,30 @@ int main(int argc, char** argv) {
         if (e.kind == assets::kBmpTexture) {
           std::vector<uint8_t> tex(assets::kTextureBytes);
           assets::ExpandBmpTexture(b.data(), tex.data());
-          WritePpm(out + ".ppm", 256, 256, tex.data(), 768);
+          WriteBgr(out + ".png", 256, 256, tex.data(), 768);
         } else {
-          WritePpm(out + ".ppm", 256, 256, b.data(), 768);
+          WriteBgr(out + ".png", 256, 256, b.data(), 768);
         }
         break;
-      case assets::Slot::Picture: WritePpm(out + ".ppm", 320, 200, b.data(), 960); break;
-      case assets::Slot::LogoPicture: WritePpm(out + ".ppm", 320, 64, b.data(), 960); break;
-      case assets::Slot::ClosingPicture: WritePpm(out + ".ppm", 240, 36, b.data(), 720); break;
-      case assets::Slot::Logo: WritePgm(out + ".pgm", 256, 54, b.data(), 1); break;
+      case assets::Slot::Picture: WriteBgr(out + ".png", 320, 200, b.data(), 960); break;
+      case assets::Slot::LogoPicture: WriteBgr(out + ".png", 320, 64, b.data(), 960); break;
+      case assets::Slot::ClosingPicture: WriteBgr(out + ".png", 240, 36, b.data(), 720); break;
+      case assets::Slot::Logo: WriteGrey(out + ".png", 256, 54, b.data(), 1); break;
       case assets::Slot::Caption:
         for (size_t k = 0; k < b.size() / assets::kCaptionBytes; ++k) {
           const std::string name = b.size() > assets::kCaptionBytes ? "hun" + std::to_string(k) : Stem(e.name);
           // As the glow shows a settled caption: level / 32, sixteen copies.
           std::vector<uint8_t> shown(assets::kCaptionBytes);
           for (size_t p = 0; p < shown.size(); ++p) shown[p] = static_cast<uint8_t>((b[k * assets::kCaptionBytes + p] >> 5) * 16);
-          WritePgm(dir + "/cap_" + name + ".pgm", 92, 20, shown.data(), 2);
+          WriteGrey(dir + "/cap_" + name + ".png", 92, 20, shown.data(), 2);
         }
         break;
       case assets::Slot::BmpFile: {
         const uint32_t bits = shell::LoadU16(b.data() + 28);
         if (bits == 8) {
-          WritePgm(out + ".pgm", 128, 200, b.data() + 1078, 1);
+          WriteGrey(out + ".png", 128, 200, b.data() + 1078, 1);
         } else {
-          WritePpm(out + ".ppm", 128, 200, b.data() + 54, 384);
+          WriteBgr(out + ".png", 128, 200, b.data() + 54, 384);
         }
         break;
       }
@@ -100,7 +92,7 @@ int main(int argc, char** argv) {
           vis[3 * k + 1] = static_cast<uint8_t>(128 + 4 * static_cast<int8_t>(b[16384 + k]));
           vis[3 * k] = 128;
         }
-        WritePpm(out + ".ppm", 128, 128, vis.data(), 384);
+        WriteBgr(out + ".png", 128, 128, vis.data(), 384);
         break;
       }
       default: break;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "app/png_encode.h"
 #include "geometry/camera_keys.h"
 #include "geometry/mesh.h"
 #include "shell/bytes.h"
@@ -275,11 +276,7 @@ void WriteScenePreviews(const Content& c, const std::string& dir) {
         for (int x = 0; x < kW; ++x)
           for (int c3 = 0; c3 < 3; ++c3) sheet[(static_cast<size_t>(y) * 5 * kW + k * kW + x) * 3 + c3] = r.frame[(y * kW + x) * 3 + 2 - c3];
     }
-    if (std::FILE* f = std::fopen((dir + "/look_head_shapes.ppm").c_str(), "wb")) {
-      std::fprintf(f, "P6 %d %d 255\n", 5 * kW, kH);
-      std::fwrite(sheet.data(), 1, sheet.size(), f);
-      std::fclose(f);
-    }
+    app::WritePngFile(dir + "/look_head_shapes.png", sheet.data(), 5 * kW, kH, 3, 5 * kW * 3);
   }
   for (const Preview& p : previews) {
     // One sheet at evenly spaced times, one with every key's own view.
@@ -298,12 +295,8 @@ void WriteScenePreviews(const Content& c, const std::string& dir) {
               sheet[((static_cast<size_t>(k / across) * kH + y) * across * kW + k % across * kW + x) * 3 + c3] =
                   r.frame[(y * kW + x) * 3 + 2 - c3];
       }
-      const std::string name = dir + "/look_" + p.name + (pass == 0 ? "" : "_keys") + ".ppm";
-      std::FILE* f = std::fopen(name.c_str(), "wb");
-      if (!f) continue;
-      std::fprintf(f, "P6 %d %d 255\n", across * kW, rows * kH);
-      std::fwrite(sheet.data(), 1, sheet.size(), f);
-      std::fclose(f);
+      const std::string name = dir + "/look_" + p.name + (pass == 0 ? "" : "_keys") + ".png";
+      app::WritePngFile(name, sheet.data(), across * kW, rows * kH, 3, across * kW * 3);
     }
   }
 }

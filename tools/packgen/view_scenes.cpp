@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/png_encode.h"
 #include "geometry/camera_keys.h"
 #include "geometry/world_layout.h"
 #include "shell/bytes.h"
@@ -38,13 +39,7 @@ struct Canvas {
     if (n > 20000) return;
     for (int k = 0; k <= n; ++k) Plot(static_cast<int>(x0 + (x1 - x0) * k / n), static_cast<int>(y0 + (y1 - y0) * k / n), r, g, b);
   }
-  void Save(const std::string& path) const {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    std::fprintf(f, "P6 %d %d 255\n", w, h);
-    std::fwrite(rgb.data(), 1, rgb.size(), f);
-    std::fclose(f);
-  }
+  void Save(const std::string& path) const { app::WritePngFile(path, rgb.data(), w, h, 3, 3 * w); }
 };
 
 struct Obj {
@@ -220,7 +215,7 @@ void WriteSceneViews(const Content& c, const std::string& dir) {
   for (const Scene& s : scenes) {
     std::vector<Obj> objs;
     for (Entry e : s.meshes) objs.push_back(Read(c.entries[static_cast<size_t>(e)]));
-    TopView(s, objs, dir + "/top_" + s.name + ".ppm");
+    TopView(s, objs, dir + "/top_" + s.name + ".png");
     // A sheet of 12 frames at evenly spaced times along the path.
     Canvas sheet(4 * 320, 3 * 200);
     const double end = s.keys[s.keyCount - 1].time;
@@ -228,7 +223,7 @@ void WriteSceneViews(const Content& c, const std::string& dir) {
       const Cam cam = KeyAt(s.keys, s.keyCount, end * k / 12.0);
       Wireframe(s, objs, cam, sheet, (k % 4) * 320, (k / 4) * 200);
     }
-    sheet.Save(dir + "/wire_" + s.name + ".ppm");
+    sheet.Save(dir + "/wire_" + s.name + ".png");
   }
 }
 

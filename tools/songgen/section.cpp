@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "timing.h"
+#include "music/player.h"
 
 namespace songgen {
 namespace {
@@ -63,7 +63,7 @@ Section::Section(std::string name, double seconds, uint8_t speed, std::vector<st
   uint32_t frames = 0;
   int rows = 0;
   for (;;) {
-    if (next < tempi.size() && tempi[next].first == rows) frames = FramesPerTick(kRate, tempi[next++].second);
+    if (next < tempi.size() && tempi[next].first == rows) frames = static_cast<uint32_t>(music::TickFrames(kRate, tempi[next++].second));
     const double row = static_cast<double>(speed) * frames / kRate;
     if (elapsed + row / 2 > seconds) break;
     elapsed += row;

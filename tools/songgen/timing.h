@@ -1,7 +1,7 @@
-// How long a module plays, read from its order list and pattern data alone:
-// the speed and tempo commands, pattern breaks, order jumps, pattern loops
-// and pattern delays are followed as the player follows them, from the
-// first order to the point where the song starts over.
+// How long a module plays, asked of the show's own player: the module is
+// written, started offline and played tick by tick without mixing, from the
+// first order to the point where the song goes back to an entry it has
+// played (--render-music finds the same end).
 #pragma once
 
 #include <cstdint>
@@ -22,9 +22,7 @@ struct SongTiming {
   bool loops = false;        // the song returns to its first order
 };
 
+// The engine has one song: a song started before this is stopped by it.
 SongTiming MeasureSong(const s3m::Module& module, uint32_t rate = 44100);
-
-// Output frames of one tick at `tempo`, as the player computes them.
-uint32_t FramesPerTick(uint32_t rate, uint32_t tempo);
 
 }  // namespace songgen

@@ -1,9 +1,7 @@
-// Not a check: a viewing aid. Run with
-//   hollowmoor_tests --gtest_also_run_disabled_tests --gtest_filter='*WritePreviews*'
-// to write each 2D pass, applied to a synthetic picture, as a PPM under
-// /tmp/effects_preview.
-#include <gtest/gtest.h>
-
+// effectview: a viewing aid, not a check. Writes each 2D pass, applied to a
+// synthetic picture, as a PNG file into the folder given.
+// Usage: effectview OUTPUT_FOLDER
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/png_encode.h"
 #include "effects/columns.h"
 #include "effects/fade.h"
 #include "effects/overlay.h"
@@ -25,22 +24,18 @@ namespace {
 using namespace effects;
 using shell::FrameBuffer;
 
-const std::filesystem::path kDir = "/tmp/effects_preview";
+std::filesystem::path Folder;
+bool Failed = false;
 
-void WritePpm(const std::string& name, const uint8_t* bgr, int width, int height, int rowBytes) {
-  std::FILE* f = std::fopen((kDir / (name + ".ppm")).c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fprintf(f, "P6\n%d %d\n255\n", width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const uint8_t* p = bgr + y * rowBytes + x * 3;
-      const uint8_t rgb[3] = {p[2], p[1], p[0]};
-      std::fwrite(rgb, 1, 3, f);
-    }
-  std::fclose(f);
+void WriteBgr(const std::string& name, const uint8_t* bgr, int width, int height, int rowBytes) {
+  const std::string path = (Folder / (name + ".png")).string();
+  const std::vector<uint8_t> rgb = app::BgrToRgb(bgr, width, height, rowBytes);
+  if (app::WritePngFile(path, rgb.data(), width, height, 3, 3 * width)) return;
+  std::fprintf(stderr, "effectview: cannot write %s\n", path.c_str());
+  Failed = true;
 }
 
-void WriteFrame(const std::string& name) { WritePpm(name, FrameBuffer, shell::kWidth, shell::kHeight, shell::kRowBytes); }
+void WriteFrame(const std::string& name) { WriteBgr(name, FrameBuffer, shell::kWidth, shell::kHeight, shell::kRowBytes); }
 
 // Colour bars crossed by a checkerboard and a diagonal ramp.
 void Synthetic() {
@@ -57,8 +52,7 @@ void Synthetic() {
     }
 }
 
-TEST(EffectsPreview, DISABLED_WritePreviews) {
-  std::filesystem::create_directories(kDir);
+void WritePreviews() {
   shell::BuildMulTables();
 
   Synthetic();
@@ -120,7 +114,7 @@ TEST(EffectsPreview, DISABLED_WritePreviews) {
   WaveAmplitude = 140;
   BuildWaveTable(WaveTableB);
   ShadeTunnelTexture(40, texture);
-  WritePpm("06_tunnel_shaded_phase40", TunnelShadedTexture, 256, 256, 768);
+  WriteBgr("06_tunnel_shaded_phase40", TunnelShadedTexture, 256, 256, 768);
 
   // Twirl: a swirl map (rotation around the window centre growing inward).
   std::vector<uint8_t> map(kTwirlMapBytes);
@@ -165,3 +159,19 @@ TEST(EffectsPreview, DISABLED_WritePreviews) {
 }
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: effectview OUTPUT_FOLDER\n");
+    return 2;
+  }
+  Folder = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(Folder, ec);
+  if (ec) {
+    std::fprintf(stderr, "effectview: cannot make the folder %s: %s\n", argv[1], ec.message().c_str());
+    return 1;
+  }
+  WritePreviews();
+  return Failed ? 1 : 0;
+}
