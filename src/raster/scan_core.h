@@ -121,13 +121,9 @@ inline void Step(EdgeState<N>& e) {
 }
 
 // count pixels from pixel on, kStride bytes apart, the attributes starting
-// at a and moving by step. The direction is a constant of the loop.
-//
-// Whether a pixel is nearer than the depth buffer changes from pixel to pixel
-// too unpredictably for a branch: every pixel is shaded into a scratch
-// colour, and the depth and the colour then take the new or keep the old
-// values by selection. A shader only writes the three bytes it is given and
-// reads nothing but its tables, so a hidden pixel's shading is simply unused.
+// at a and moving by step. The direction is a constant of the loop, and a
+// pixel hidden behind the depth buffer costs only the depth test. A shader
+// writes the three bytes it is given and reads only its own tables.
 template <class F, int kStride>
 inline void Pixels(const typename F::Shader& shader, uint8_t* pixel, int32_t count, int32_t* a,
                    const int32_t* step) {
@@ -137,14 +133,17 @@ inline void Pixels(const typename F::Shader& shader, uint8_t* pixel, int32_t cou
     // The depth cell of a pixel lies one picture before its colour.
     uint8_t* cell = pixel - shell::kFrameBytes;
     const uint32_t d = fx::HiU(a[0]);
-    const uint32_t old = shell::ReadDepth(cell);
-    uint8_t colour[3];
-    shader(colour, d, a);
-    const bool visible = d > old;
-    shell::WriteDepth(cell, static_cast<uint16_t>(visible ? d : old));
-    pixel[0] = visible ? colour[0] : pixel[0];
-    pixel[1] = visible ? colour[1] : pixel[1];
-    pixel[2] = visible ? colour[2] : pixel[2];
+    if (d > shell::ReadDepth(cell)) {
+      shell::WriteDepth(cell, static_cast<uint16_t>(d));
+      // Shaded into a local first: stores into the picture could otherwise
+      // be the very bytes of the texture or table the next read takes, and
+      // each read would have to wait for the store before it.
+      uint8_t colour[3];
+      shader(colour, d, a);
+      pixel[0] = colour[0];
+      pixel[1] = colour[1];
+      pixel[2] = colour[2];
+    }
     for (int k = 0; k < N; ++k) a[k] = fx::Add(a[k], step[k]);
   }
 }
