@@ -125,9 +125,18 @@ inline void Step(EdgeState<N>& e) {
 // pixel hidden behind the depth buffer costs only the depth test. A shader
 // writes the three bytes it is given and reads only its own tables.
 template <class F, int kStride>
-inline void Pixels(const typename F::Shader& shader, uint8_t* pixel, int32_t count, int32_t* a,
-                   const int32_t* step) {
+inline void Pixels(const typename F::Shader& shaderIn, uint8_t* pixel, int32_t count, const int32_t* aIn,
+                   const int32_t* stepIn) {
   constexpr int N = F::kAttrs;
+  // Byte stores may alias anything, so the loop works on copies of its own
+  // that no store can reach: the shader's table pointers and the attributes
+  // stay in registers instead of being read again after every pixel.
+  const typename F::Shader shader = shaderIn;
+  int32_t a[N], step[N];
+  for (int k = 0; k < N; ++k) {
+    a[k] = aIn[k];
+    step[k] = stepIn[k];
+  }
   uint8_t* const end = pixel + count * kStride;
   for (; pixel != end; pixel += kStride) {
     // The depth cell of a pixel lies one picture before its colour.
