@@ -179,31 +179,30 @@ inline uint32_t MixFours(const Sample* samples, uint64_t at, uint32_t step, uint
                          int32_t volumeRight, int32_t* left, int32_t* right) {
   const __m128i factorLeft = _mm_set1_epi32(volumeLeft);
   const __m128i factorRight = _mm_set1_epi32(volumeRight);
-  uint32_t i = 0;
   if constexpr (Biased) {
     const __m128i halfLeft = _mm_set1_epi32(volumeLeft / 2);
     const __m128i halfRight = _mm_set1_epi32(volumeRight / 2);
     const __m128i bias = _mm_set1_epi32(INT32_MIN);
-    for (; i + 4 <= k; i += 4) {
+    for (int32_t* const end = left + (k & ~3u); left != end; left += 4, right += 4) {
       const __m128i biased = _mm_xor_si128(FourValues<Sixteen, Cubic>(samples, at, step), bias);
       const __m128i odd = _mm_srli_epi64(biased, 32);
-      AccumulateFour(left + i, ScaleHighFourBiased(biased, odd, factorLeft, halfLeft));
-      AccumulateFour(right + i, ScaleHighFourBiased(biased, odd, factorRight, halfRight));
+      AccumulateFour(left, ScaleHighFourBiased(biased, odd, factorLeft, halfLeft));
+      AccumulateFour(right, ScaleHighFourBiased(biased, odd, factorRight, halfRight));
       at += static_cast<uint64_t>(step) * 4;
     }
   } else {
     const __m128i negativeLeft = _mm_set1_epi32(volumeLeft < 0 ? -1 : 0);
     const __m128i negativeRight = _mm_set1_epi32(volumeRight < 0 ? -1 : 0);
-    for (; i + 4 <= k; i += 4) {
+    for (int32_t* const end = left + (k & ~3u); left != end; left += 4, right += 4) {
       const __m128i v = FourValues<Sixteen, Cubic>(samples, at, step);
       const __m128i odd = _mm_srli_epi64(v, 32);
       const __m128i sign = _mm_srai_epi32(v, 31);
-      AccumulateFour(left + i, ScaleHighFour(v, odd, sign, factorLeft, negativeLeft));
-      AccumulateFour(right + i, ScaleHighFour(v, odd, sign, factorRight, negativeRight));
+      AccumulateFour(left, ScaleHighFour(v, odd, sign, factorLeft, negativeLeft));
+      AccumulateFour(right, ScaleHighFour(v, odd, sign, factorRight, negativeRight));
       at += static_cast<uint64_t>(step) * 4;
     }
   }
-  return i;
+  return k & ~3u;
 }
 #endif
 
