@@ -122,21 +122,11 @@ inline void Step(EdgeState<N>& e) {
 
 // count pixels from pixel on, kStride bytes apart, the attributes starting
 // at a and moving by step. The direction is a constant of the loop, and a
-// pixel hidden behind the depth buffer costs only the depth test. A shader
-// writes the three bytes it is given and reads only its own tables.
+// pixel hidden behind the depth buffer costs only the depth test.
 template <class F, int kStride>
-inline void Pixels(const typename F::Shader& shaderIn, uint8_t* pixel, int32_t count, const int32_t* aIn,
-                   const int32_t* stepIn) {
+inline void Pixels(const typename F::Shader& shader, uint8_t* pixel, int32_t count, int32_t* a,
+                   const int32_t* step) {
   constexpr int N = F::kAttrs;
-  // Byte stores may alias anything, so the loop works on copies of its own
-  // that no store can reach: the shader's table pointers and the attributes
-  // stay in registers instead of being read again after every pixel.
-  const typename F::Shader shader = shaderIn;
-  int32_t a[N], step[N];
-  for (int k = 0; k < N; ++k) {
-    a[k] = aIn[k];
-    step[k] = stepIn[k];
-  }
   uint8_t* const end = pixel + count * kStride;
   for (; pixel != end; pixel += kStride) {
     // The depth cell of a pixel lies one picture before its colour.
@@ -144,14 +134,7 @@ inline void Pixels(const typename F::Shader& shaderIn, uint8_t* pixel, int32_t c
     const uint32_t d = fx::HiU(a[0]);
     if (d > shell::ReadDepth(cell)) {
       shell::WriteDepth(cell, static_cast<uint16_t>(d));
-      // Shaded into a local first: stores into the picture could otherwise
-      // be the very bytes of the texture or table the next read takes, and
-      // each read would have to wait for the store before it.
-      uint8_t colour[3];
-      shader(colour, d, a);
-      pixel[0] = colour[0];
-      pixel[1] = colour[1];
-      pixel[2] = colour[2];
+      shader(pixel, d, a);
     }
     for (int k = 0; k < N; ++k) a[k] = fx::Add(a[k], step[k]);
   }
