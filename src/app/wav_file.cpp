@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include "shell/bytes.h"
 
@@ -18,9 +17,9 @@ bool WavWriter::Open(const std::string& path, uint32_t rate) {
 
 bool WavWriter::Write(const int16_t* samples, uint32_t frames) {
   if (!out_.File() || !ok_) return false;
-  std::vector<uint8_t> bytes(static_cast<size_t>(frames) * 4);
-  for (uint32_t i = 0; i < 2 * frames; ++i) shell::StoreS16(bytes.data() + 2 * i, samples[i]);
-  ok_ = std::fwrite(bytes.data(), 1, bytes.size(), out_.File()) == bytes.size();
+  // WAV samples are little-endian 16-bit, as they stand in memory here
+  // (shell/bytes.h holds the build to a little-endian processor).
+  ok_ = std::fwrite(samples, 4, frames, out_.File()) == frames;
   frames_ += frames;
   return ok_;
 }

@@ -124,7 +124,10 @@ inline __m128i EvenPlusOdd(__m128i p01, __m128i p23) {
                        _mm_castps_si128(_mm_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))));
 }
 
-// SampleValue at at, at + step, at + 2 step and at + 3 step.
+// SampleValue at at, at + step, at + 2 step and at + 3 step, in the lane
+// order 0, 2, 1, 3: the order in which the products' upper halves come out of
+// the two unsigned multiplies below (lanes 0 and 2, then 1 and 3), so that
+// the scaled values need no further shuffle to reach the accumulators.
 template <bool Sixteen, bool Cubic, typename Sample>
 inline __m128i FourValues(const Sample* samples, uint64_t at, uint32_t step) {
   const uint64_t at1 = at + step, at2 = at1 + step, at3 = at2 + step;
@@ -133,10 +136,10 @@ inline __m128i FourValues(const Sample* samples, uint64_t at, uint32_t step) {
   const Sample* s2 = samples + (at2 >> 16);
   const Sample* s3 = samples + (at3 >> 16);
   if constexpr (!Cubic) {
-    return _mm_slli_epi32(_mm_set_epi32(s3[0], s2[0], s1[0], s0[0]), Sixteen ? 12 : 20);
+    return _mm_slli_epi32(_mm_set_epi32(s3[0], s1[0], s2[0], s0[0]), Sixteen ? 12 : 20);
   } else {
-    const __m128i sum = EvenPlusOdd(_mm_madd_epi16(TwoWindows(s0, s1), TwoWeightRows(at, at1)),
-                                    _mm_madd_epi16(TwoWindows(s2, s3), TwoWeightRows(at2, at3)));
+    const __m128i sum = EvenPlusOdd(_mm_madd_epi16(TwoWindows(s0, s2), TwoWeightRows(at, at2)),
+                                    _mm_madd_epi16(TwoWindows(s1, s3), TwoWeightRows(at1, at3)));
     const __m128i keep = _mm_set1_epi32(~0xFFF);
     if constexpr (Sixteen)
       return _mm_and_si128(_mm_srai_epi32(sum, 2), keep);
@@ -145,21 +148,66 @@ inline __m128i FourValues(const Sample* samples, uint64_t at, uint32_t step) {
   }
 }
 
-// ScaleHigh of four values v by one factor; odd holds v's lanes 1 and 3 in
-// lanes 0 and 2, sign is v's sign mask, negative the factor's.
+// ScaleHigh of four values v (in FourValues' lane order) by one factor, in
+// frame order; odd holds v's lanes 1 and 3 in lanes 0 and 2, sign is v's
+// sign mask, negative the factor's. Any factor.
 inline __m128i ScaleHighFour(__m128i v, __m128i odd, __m128i sign, __m128i factor, __m128i negative) {
   const __m128i products02 = _mm_mul_epu32(v, factor);
   const __m128i products13 = _mm_mul_epu32(odd, factor);
-  const __m128i high0213 = _mm_castps_si128(
+  const __m128i high = _mm_castps_si128(
       _mm_shuffle_ps(_mm_castsi128_ps(products02), _mm_castsi128_ps(products13), _MM_SHUFFLE(3, 1, 3, 1)));
-  const __m128i high = _mm_shuffle_epi32(high0213, _MM_SHUFFLE(3, 1, 2, 0));
   const __m128i correction = _mm_add_epi32(_mm_and_si128(sign, factor), _mm_and_si128(v, negative));
-  return _mm_sub_epi32(high, correction);
+  return _mm_sub_epi32(high, _mm_shuffle_epi32(correction, _MM_SHUFFLE(3, 1, 2, 0)));
+}
+
+// The same for an even factor f >= 0 (every volume the player sets but a
+// surround voice's right side), from biased = v + 2^31, which is v's value
+// made unsigned: v f = biased f - 2^31 f, and 2^31 f is f / 2 whole units of
+// 2^32, so the signed upper half is the unsigned one less f / 2.
+inline __m128i ScaleHighFourBiased(__m128i biased, __m128i biasedOdd, __m128i factor, __m128i half) {
+  const __m128i products02 = _mm_mul_epu32(biased, factor);
+  const __m128i products13 = _mm_mul_epu32(biasedOdd, factor);
+  const __m128i high = _mm_castps_si128(
+      _mm_shuffle_ps(_mm_castsi128_ps(products02), _mm_castsi128_ps(products13), _MM_SHUFFLE(3, 1, 3, 1)));
+  return _mm_sub_epi32(high, half);
 }
 
 inline void AccumulateFour(int32_t* slot, __m128i v) {
   __m128i* p = reinterpret_cast<__m128i*>(slot);
   _mm_storeu_si128(p, _mm_add_epi32(_mm_loadu_si128(p), v));
+}
+
+// Mixes the whole groups of four among k frames from at on; returns the
+// frames done (a multiple of four).
+template <bool Sixteen, bool Cubic, bool Biased, typename Sample>
+inline uint32_t MixFours(const Sample* samples, uint64_t at, uint32_t step, uint32_t k, int32_t volumeLeft,
+                         int32_t volumeRight, int32_t* left, int32_t* right) {
+  const __m128i factorLeft = _mm_set1_epi32(volumeLeft);
+  const __m128i factorRight = _mm_set1_epi32(volumeRight);
+  if constexpr (Biased) {
+    const __m128i halfLeft = _mm_set1_epi32(volumeLeft / 2);
+    const __m128i halfRight = _mm_set1_epi32(volumeRight / 2);
+    const __m128i bias = _mm_set1_epi32(INT32_MIN);
+    for (int32_t* const end = left + (k & ~3u); left != end; left += 4, right += 4) {
+      const __m128i biased = _mm_xor_si128(FourValues<Sixteen, Cubic>(samples, at, step), bias);
+      const __m128i odd = _mm_srli_epi64(biased, 32);
+      AccumulateFour(left, ScaleHighFourBiased(biased, odd, factorLeft, halfLeft));
+      AccumulateFour(right, ScaleHighFourBiased(biased, odd, factorRight, halfRight));
+      at += static_cast<uint64_t>(step) * 4;
+    }
+  } else {
+    const __m128i negativeLeft = _mm_set1_epi32(volumeLeft < 0 ? -1 : 0);
+    const __m128i negativeRight = _mm_set1_epi32(volumeRight < 0 ? -1 : 0);
+    for (int32_t* const end = left + (k & ~3u); left != end; left += 4, right += 4) {
+      const __m128i v = FourValues<Sixteen, Cubic>(samples, at, step);
+      const __m128i odd = _mm_srli_epi64(v, 32);
+      const __m128i sign = _mm_srai_epi32(v, 31);
+      AccumulateFour(left, ScaleHighFour(v, odd, sign, factorLeft, negativeLeft));
+      AccumulateFour(right, ScaleHighFour(v, odd, sign, factorRight, negativeRight));
+      at += static_cast<uint64_t>(step) * 4;
+    }
+  }
+  return k & ~3u;
 }
 #endif
 
@@ -196,10 +244,7 @@ void MixVoice(MixerChannel& voice, uint32_t n) {
   const int32_t volumeLeft = voice.volumeLeft;
   const int32_t volumeRight = voice.volumeRight;
 #if defined(__SSE2__)
-  const __m128i factorLeft = _mm_set1_epi32(volumeLeft);
-  const __m128i factorRight = _mm_set1_epi32(volumeRight);
-  const __m128i negativeLeft = _mm_set1_epi32(volumeLeft < 0 ? -1 : 0);
-  const __m128i negativeRight = _mm_set1_epi32(volumeRight < 0 ? -1 : 0);
+  const bool biased = volumeLeft >= 0 && volumeRight >= 0 && ((volumeLeft | volumeRight) & 1) == 0;
 #endif
   const uint32_t reciprocal = voice.stepReciprocal;
   uint32_t position = voice.position;
@@ -239,14 +284,9 @@ void MixVoice(MixerChannel& voice, uint32_t n) {
     uint64_t at = (static_cast<uint64_t>(position) << 16) + fraction;
     uint32_t i = 0;
 #if defined(__SSE2__)
-    for (; i + 4 <= k; i += 4) {
-      const __m128i v = FourValues<Sixteen, Cubic>(samples, at, step);
-      const __m128i odd = _mm_srli_epi64(v, 32);
-      const __m128i sign = _mm_srai_epi32(v, 31);
-      AccumulateFour(left + i, ScaleHighFour(v, odd, sign, factorLeft, negativeLeft));
-      AccumulateFour(right + i, ScaleHighFour(v, odd, sign, factorRight, negativeRight));
-      at += static_cast<uint64_t>(step) * 4;
-    }
+    i = biased ? MixFours<Sixteen, Cubic, true>(samples, at, step, k, volumeLeft, volumeRight, left, right)
+               : MixFours<Sixteen, Cubic, false>(samples, at, step, k, volumeLeft, volumeRight, left, right);
+    at += static_cast<uint64_t>(step) * i;
 #endif
     for (; i < k; ++i) {
       const int32_t v = SampleValue<Sixteen, Cubic>(samples, at);

@@ -76,6 +76,9 @@ bool MusicAttachDevice();
 
 // Converts n accumulated frames into dest (n <= 4096).
 void MixDown(int16_t* dest, uint32_t n);
+// The same one frame at a time, as every processor runs it: MixDown takes a
+// SIMD route where the processor has one, and must give what this gives.
+void MixDownScalar(int16_t* dest, uint32_t n);
 // The output thread's work for one stretch of output (ticks, voices,
 // mix-down); silence while SilentFlag is set.
 void RenderFrames(int16_t* dest, uint32_t frames);

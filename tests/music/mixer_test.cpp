@@ -198,6 +198,15 @@ TEST_F(MixerTest, ChunkedMixingEqualsFrameByFrameMixing) {
           const int32_t volume = static_cast<int32_t>(random());  // any sign, up to full scale
           MixerChannel& v = Voice(in, 1 + random() % 0x50000, volume, cubic);
           v.volumeRight = static_cast<int32_t>(random());
+          if (trial % 4 >= 2) {
+            // Volumes as the player sets them: even, never negative but for
+            // a surround voice's right side (its own route on some
+            // processors), the loudest among them.
+            const int32_t panning = static_cast<int32_t>(random() % 256);
+            const int32_t level = trial % 8 < 4 ? 64 * 64 * 256 : static_cast<int32_t>(random() % 4097) * 256;
+            v.volumeLeft = (255 - panning) * level;
+            v.volumeRight = (trial % 8 == 3 ? -panning : panning) * level;
+          }
           v.position = static_cast<uint32_t>(random() % (v.end - 1));
           v.fraction = random() & 0xFFFF;
           const uint32_t n = 1 + random() % music::kMixFrames;

@@ -1,12 +1,15 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "music/music.h"
 #include "music_fixture.h"
@@ -111,6 +114,62 @@ TEST_F(OutputTest, MixDownSaturatesExactly) {
     }
   }
   EXPECT_EQ(music::MixGain, 4718592);
+}
+
+// MixDown (four frames at a time where the processor allows) against the
+// frame-by-frame MixDownScalar: sums at and around the limits of 32 bits and
+// of saturation, of both signs, every gain from silence to the loudest a
+// module can ask for, dither states at their extremes, and lengths that leave
+// every remainder after the groups of four. Output and the state left for the
+// next call must both agree.
+TEST_F(OutputTest, MixDownEqualsItsFrameByFrameTwin) {
+  ASSERT_TRUE(Start(BasicSong()));
+  const int32_t gains[] = {0, 1, 576 * 256, 4718592, 127 * 576 * 256, 255 * 576 * 256, 0x7FFFFFFF};
+  struct Dither {
+    uint32_t seed;
+    int32_t previousLeft, previousRight;
+  };
+  const Dither dithers[] = {{music::kDitherStart, 0, 0},
+                            {0, INT32_MIN, INT32_MAX},
+                            {0xFFFFFFFFu, INT32_MAX, INT32_MIN},
+                            {0x80000000u, -1, 1},
+                            {0x7FFFFFFFu, 12345678, -87654321}};
+  const uint32_t lengths[] = {1, 2, 3, 4, 5, 7, 8, 9, 13, 64, 883, 4095, 4096};
+  std::mt19937 random(29);
+  for (int32_t gain : gains) {
+    // Sums that land just inside and just outside the 16-bit range at this
+    // gain, and the 32-bit extremes.
+    std::vector<int32_t> edges = {0, 1, -1, INT32_MAX, INT32_MIN, INT32_MAX - 1, INT32_MIN + 1};
+    if (gain > 0)
+      for (int64_t level : {32767LL, 32768LL, -32768LL, -32769LL})
+        for (int64_t nudge = -2; nudge <= 2; ++nudge) {
+          const int64_t a = (level << 32) / gain + nudge;
+          if (a >= INT32_MIN && a <= INT32_MAX) edges.push_back(static_cast<int32_t>(a));
+        }
+    for (const Dither& dither : dithers)
+      for (uint32_t n : lengths) {
+        for (uint32_t i = 0; i < n; ++i) {
+          const bool edge = random() % 2 == 0;
+          music::LeftAccumulator[i] = edge ? edges[random() % edges.size()] : static_cast<int32_t>(random());
+          music::RightAccumulator[i] = edge ? edges[random() % edges.size()] : static_cast<int32_t>(random() >> 8);
+        }
+        music::MixGain = gain;
+        std::vector<int16_t> want(2 * n + 2, 77), got(2 * n + 2, 77);
+        music::DitherSeed = dither.seed;
+        music::PreviousNoiseLeft = dither.previousLeft;
+        music::PreviousNoiseRight = dither.previousRight;
+        music::MixDownScalar(want.data(), n);
+        const Dither after = {music::DitherSeed, music::PreviousNoiseLeft, music::PreviousNoiseRight};
+        music::DitherSeed = dither.seed;
+        music::PreviousNoiseLeft = dither.previousLeft;
+        music::PreviousNoiseRight = dither.previousRight;
+        music::MixDown(got.data(), n);
+        ASSERT_EQ(got, want) << "gain " << gain << " seed " << dither.seed << " n " << n;
+        EXPECT_EQ(music::DitherSeed, after.seed);
+        EXPECT_EQ(music::PreviousNoiseLeft, after.previousLeft);
+        EXPECT_EQ(music::PreviousNoiseRight, after.previousRight);
+      }
+  }
 }
 
 TEST_F(OutputTest, IdleVoicesGivePureDither) {
