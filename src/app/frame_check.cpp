@@ -318,9 +318,6 @@ const std::vector<SceneAllowance>& FrameAllowances() {
       {7, 0, 600, kRuleJump | kRuleBlank, "the crossfade from the dungeon to the picture"},
       {9, 0, 600, kRuleJump, "the chair opens on a white flash"},
       {13, 0, 200, kRuleJump, "the closing credit comes in on a white flash"},
-      {5, 0, 11500, kRuleSmear,
-       "not yet mended: the laboratory's floor faces near the eye streak, and its panels, painted in flat colours "
-       "and seen from above, read as streaks to the measure"},
       {13, 0, 3000, kRuleStill, "the closing credit stands still enough to be read"},
       {13, 0, 3000, kRuleBlank, "the closing credit is a line of text alone on black, then the fade to black"},
   };
