@@ -10,7 +10,6 @@
 #include "music/output.h"
 #include "platform/display.h"
 #include "shell/clock.h"
-#include "shell/random.h"
 #include "shell/tables.h"
 #include "shell/window.h"
 #include "timeline/timeline.h"
@@ -89,9 +88,6 @@ VirtualResult RunVirtual(const VirtualRun& run) {
   state.run = &run;
   shell::Display = {};
   shell::DemoClock = {};
-  // A run starts from the state a fresh program has, so that two runs in
-  // one process (tests) give the same show.
-  shell::Random16 = {33797, 0, 0};
   shell::BuildStartUpTables();
   platform::NullDisplaySetStep(run.stepNumerator, run.stepDenominator);
   platform::NullDisplaySetFrameHook(OnPresent, &state);

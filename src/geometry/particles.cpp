@@ -1,6 +1,7 @@
 #include "geometry/particles.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "shell/bytes.h"
 #include "shell/clock.h"
@@ -51,6 +52,15 @@ void ParticleUpdate(std::span<ParticleState> state) {
     ++ParticlePhase;
     ms -= kParticleStepMs;
   }
+}
+
+void ResetParticles() {
+  std::fill(std::begin(ParticleStateA), std::end(ParticleStateA), ParticleState{});
+  std::fill(std::begin(ParticleStateB), std::end(ParticleStateB), ParticleState{});
+  ParticlePhase = 0;
+  // Past each mesh's six-byte head lie the points ParticleUpdate writes.
+  std::fill(std::begin(ParticleMeshA) + 6, std::end(ParticleMeshA), uint8_t{0});
+  std::fill(std::begin(ParticleMeshB) + 6, std::end(ParticleMeshB), uint8_t{0});
 }
 
 }  // namespace geometry

@@ -33,4 +33,8 @@ constexpr int32_t kParticleStepMs = 33;
 // phases.
 void ParticleUpdate(std::span<ParticleState> state);
 
+// The particles as a fresh program has them: every point at the origin,
+// every state and the phase zero.
+void ResetParticles();
+
 }  // namespace geometry

@@ -2,7 +2,13 @@
 
 namespace shell {
 
-Random16State Random16 = {33797, 0, 0};
+namespace {
+constexpr Random16State kInitialRandom = {33797, 0, 0};
+}  // namespace
+
+Random16State Random16 = kInitialRandom;
+
+void ResetRandom() { Random16 = kInitialRandom; }
 
 void NextRandom() {
   const uint32_t product = static_cast<uint32_t>(Random16.low) * Random16.multiplier;

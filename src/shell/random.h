@@ -17,4 +17,7 @@ extern Random16State Random16;
 // Advances Random16. Callers read Random16.high afterwards and mask it.
 void NextRandom();
 
+// Back to the initial state, for a show started again in the same process.
+void ResetRandom();
+
 }  // namespace shell

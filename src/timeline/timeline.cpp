@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "geometry/camera_path.h"
+#include "geometry/particles.h"
 
 #include "effects/fade.h"
 #include "effects/overlay.h"
@@ -12,6 +13,7 @@
 #include "music/music.h"
 #include "shell/buffers.h"
 #include "shell/clock.h"
+#include "shell/random.h"
 #include "shell/tables.h"
 #include "shell/window.h"
 #include "timeline/scene_steps.h"
@@ -65,6 +67,11 @@ void BuildWave(int8_t (&table)[256], int32_t amplitude) {
 int32_t ByteSine(int32_t i) { return shell::ByteSineTable[static_cast<uint32_t>(i) & 255]; }
 
 assets::PackResult LoadPhase(const char* folder) {
+  // The show's running state starts as a fresh program's, so that a show
+  // played again in the same process (the page's "play again", test runs)
+  // draws the same as the first.
+  shell::ResetRandom();
+  geometry::ResetParticles();
   assets::PackResult result = assets::LoadPack(folder);
   if (result.status != assets::PackStatus::Loaded) return result;
   if (!PrepareLoadedData()) {

@@ -52,12 +52,17 @@ uint64_t Fnv1a(const uint8_t* bytes, size_t size) {
 }
 
 struct Seen {
+  int lastScene = 0;  // the run ends after this scene; 0 plays it all
   uint64_t hash[kCount] = {};
   bool found[kCount] = {};
 };
 
 void OnFrame(const app::ShownFrame& frame, void* user) {
   Seen& seen = *static_cast<Seen*>(user);
+  if (seen.lastScene != 0 && frame.scene > seen.lastScene) {
+    app::StopVirtualRun();
+    return;
+  }
   for (size_t i = 0; i < kCount; ++i) {
     if (seen.found[i] || kGolden[i].scene != frame.scene || frame.sceneTicks < kGolden[i].sceneTicks) continue;
     seen.found[i] = true;
@@ -65,8 +70,10 @@ void OnFrame(const app::ShownFrame& frame, void* user) {
   }
 }
 
-TEST(GoldenFrames, TheShowDrawsWhatItDrewBefore) {
+// Plays the show from the data the build made and hashes the chosen moments.
+Seen PlayAndHash(int lastScene) {
   Seen seen;
+  seen.lastScene = lastScene;
   app::VirtualRun run;
   run.dataDir = std::filesystem::path(HOLLOWMOOR_BUILT_PACK).parent_path().string();
   run.stepNumerator = 80;
@@ -74,8 +81,12 @@ TEST(GoldenFrames, TheShowDrawsWhatItDrewBefore) {
   run.wantAudio = false;  // the song still moves on, as in a real run
   run.frame = OnFrame;
   run.user = &seen;
-  ASSERT_EQ(app::RunVirtual(run).status, 0);
+  EXPECT_EQ(app::RunVirtual(run).status, 0);
+  return seen;
+}
 
+TEST(GoldenFrames, TheShowDrawsWhatItDrewBefore) {
+  const Seen seen = PlayAndHash(0);
   std::string table;
   bool same = true;
   for (size_t i = 0; i < kCount; ++i) {
@@ -88,6 +99,20 @@ TEST(GoldenFrames, TheShowDrawsWhatItDrewBefore) {
     table += line;
   }
   if (!same) std::printf("The table as the show draws now (paste it only for an intended change):\n%s", table.c_str());
+}
+
+// A show played again in the same process (the web page's "play again")
+// starts from a fresh program's state: the dungeon's fountains, the random
+// sequence and all. Two runs up to the crossfade, which still shows the
+// dungeon.
+TEST(GoldenFrames, AShowPlayedAgainDrawsTheSame) {
+  constexpr int kLast = 7;
+  const Seen first = PlayAndHash(kLast);
+  const Seen again = PlayAndHash(kLast);
+  for (size_t i = 0; i < kCount && kGolden[i].scene <= kLast; ++i) {
+    EXPECT_TRUE(first.found[i] && again.found[i]);
+    EXPECT_EQ(first.hash[i], again.hash[i]) << "scene " << kGolden[i].scene << " at SceneTicks " << kGolden[i].sceneTicks;
+  }
 }
 
 }  // namespace

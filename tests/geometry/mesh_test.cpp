@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "geometry/mesh.h"
+#include "geometry/particles.h"
 #include "shell/bytes.h"
 #include "support/mesh_builder.h"
 
@@ -31,6 +32,9 @@ TEST(ParseMeshTest, PointObjectKeepsThePolygonFacesAndNormals) {
 }
 
 TEST(ParseMeshTest, BuiltInParticleMeshes) {
+  // As a fresh program has them; a show played earlier in this process has
+  // moved their points.
+  ResetParticles();
   ParseMesh(ParticleMeshA);
   EXPECT_EQ(VertexCount, 400u);
   ParseMesh(ParticleMeshB);
