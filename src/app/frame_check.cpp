@@ -371,28 +371,30 @@ void Report(CheckState& s, int scene, const Stretch& st, const char* what, doubl
   s.result->faults.push_back({scene, st.first, st.last, text});
 }
 
+// A stretch that faults on its length: kept as the scene's longest, and
+// reported when over the limit.
+void CloseLong(CheckState& s, int scene, Stretch& st, uint32_t& longestMs, uint32_t limitMs, const char* what) {
+  const double lengthMs = st.lastMs - st.firstMs + s.frameMs;
+  longestMs = std::max(longestMs, static_cast<uint32_t>(lengthMs));
+  if (lengthMs > limitMs) {
+    st.worst = lengthMs / 1000;
+    Report(s, scene, st, what, limitMs / 1000.0, " s");
+  }
+}
+
 // Closes a stretch: long ones (blank, still) fault on their length, the
 // others on any frame at all.
 void Close(CheckState& s, int scene, Stretch& st, int which) {
   if (!st.open) return;
   st.open = false;
   const FrameRules& r = *s.rules;
-  const double lengthMs = st.lastMs - st.firstMs + s.frameMs;
   SceneFigures& f = s.result->scenes[scene];
   switch (which) {
     case kRuleBlank:
-      f.longestBlankMs = std::max(f.longestBlankMs, static_cast<uint32_t>(lengthMs));
-      if (lengthMs > r.longestBlankMs) {
-        st.worst = lengthMs / 1000;
-        Report(s, scene, st, "near-blank or empty stretch", r.longestBlankMs / 1000.0, " s");
-      }
+      CloseLong(s, scene, st, f.longestBlankMs, r.longestBlankMs, "near-blank or empty stretch");
       break;
     case kRuleStill:
-      f.longestStillMs = std::max(f.longestStillMs, static_cast<uint32_t>(lengthMs));
-      if (lengthMs > r.longestStillMs) {
-        st.worst = lengthMs / 1000;
-        Report(s, scene, st, "still stretch", r.longestStillMs / 1000.0, " s");
-      }
+      CloseLong(s, scene, st, f.longestStillMs, r.longestStillMs, "still stretch");
       break;
     case kRuleJump:
       Report(s, scene, st, "whole-picture jump, mean luma change", r.jumpMotion, "");
