@@ -12,30 +12,14 @@
 
 #include "music/module.h"
 #include "music/output.h"
-
-namespace {
-
-bool HeldByTheInput(uint64_t size) {
-  const music::MusicModule& m = music::Module;
-  if (m.orderCount > size - music::kHeaderBytes) return false;
-  for (uint32_t i = 0; i < music::kMaxPatterns; ++i)
-    if (m.patternLength[i] > size) return false;
-  for (const music::InstrumentSlot& s : m.Instruments) {
-    if (!s.data) continue;
-    if (static_cast<uint64_t>(s.length) * ((s.flags & music::kSample16Bit) ? 2 : 1) > size) return false;
-    if ((s.flags & music::kSampleLoops) && (s.loopBegin >= s.loopEnd || s.loopEnd > s.length)) return false;
-  }
-  return true;
-}
-
-}  // namespace
+#include "support/module_bounds.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
   const uint8_t interpolate = size & 1;
   const uint32_t rate = (size & 2) ? 11025 : 44100;
   if (music::MusicInitOffline(data, static_cast<uint32_t>(size), interpolate, rate)) {
-    if (!HeldByTheInput(size)) std::abort();
+    if (!music_support::ModuleOutsideFile(size).empty()) std::abort();
     static int16_t out[2 * 4096];
     for (int i = 0; i < 24; ++i) music::MusicRender(out, 4096);
   } else if (music::LastStartFault() == music::StartFault::Module &&

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "music_fixture.h"
+#include "support/module_bounds.h"
 #include "support/s3m_songs.h"
 
 namespace {
@@ -36,33 +37,12 @@ class ModuleCorpusTest : public MusicTest {
     *loaded = music::MusicInitOffline(bytes_.data(), static_cast<uint32_t>(bytes_.size()), interpolate, 44100);
     std::vector<int16_t> sound;
     if (*loaded) {
-      ExpectHeldByTheFile();
+      EXPECT_EQ(music_support::ModuleOutsideFile(bytes_.size()), "") << "the loader took more than the file holds";
       sound.resize(2 * 4096 * 22);
       for (int i = 0; i < 22; ++i) music::MusicRender(sound.data() + 2 * 4096 * i, 4096);
     }
     music::MusicStop();
     return sound;
-  }
-
-  // What the loader took stays within what the file holds.
-  void ExpectHeldByTheFile() const {
-    const uint64_t size = bytes_.size();
-    const music::MusicModule& m = music::Module;
-    EXPECT_LE(m.orderCount, std::min<uint64_t>(music::kMaxOrders, size - music::kHeaderBytes));
-    for (uint32_t i = 0; i < music::kMaxPatterns; ++i) {
-      EXPECT_LE(m.patternLength[i], size) << "pattern " << i;
-      EXPECT_EQ(m.PatternData[i] == nullptr, m.patternLength[i] == 0) << "pattern " << i;
-    }
-    for (uint32_t i = 0; i < music::kMaxInstruments; ++i) {
-      const music::InstrumentSlot& s = m.Instruments[i];
-      if (!s.data) continue;
-      const uint64_t width = (s.flags & music::kSample16Bit) ? 2 : 1;
-      EXPECT_LE(s.length * width, size) << "instrument " << i + 1;
-      if (s.flags & music::kSampleLoops) {
-        EXPECT_LT(s.loopBegin, s.loopEnd) << "instrument " << i + 1;
-        EXPECT_LE(s.loopEnd, s.length) << "instrument " << i + 1;
-      }
-    }
   }
 
   // A module is either taken whole or refused with a reason and nothing
