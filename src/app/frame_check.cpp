@@ -46,7 +46,7 @@ int32_t MeasuredLimit = 0;
 
 int32_t EyeDistance(uint16_t depth) {
   if (MeasuredLimit != 0) return MeasuredLimit - depth;
-  for (const int32_t limit : {0x2000, 0x4000, 0x8000})
+  for (const int32_t limit : {geometry::kNearDepthLimit, geometry::kMidDepthLimit, geometry::kFarDepthLimit})
     if (depth <= limit) return limit - depth;
   return 0;
 }
@@ -176,10 +176,8 @@ uint32_t CountSmear(const uint8_t* picture, const uint8_t* depthBlock, const uin
       bool streak = false;
       // Only a floor: a surface that recedes up the rows (a wall or a
       // panel painted in one colour faces the eye and does not).
-      const int above = i - kFloorRows * kW;
-      const int32_t rise = shell::ReadDepth(depthBlock + 3 * above) != 0
-                               ? EyeDistance(shell::ReadDepth(depthBlock + 3 * above)) - z
-                               : 0;
+      const uint16_t aboveDepth = shell::ReadDepth(depthBlock + 3 * (i - kFloorRows * kW));
+      const int32_t rise = aboveDepth != 0 ? EyeDistance(aboveDepth) - z : 0;
       // A true floor's depth grows up the rows as fast as (eye + z) over the
       // rows to its horizon; a floor drawn toward a corner clamped onto the
       // eye's plane grows as if its horizon lay far above the picture.
