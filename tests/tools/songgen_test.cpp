@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -269,17 +270,20 @@ TEST(SongGen, LevelsThroughOurMixer) {
   constexpr uint32_t kSeconds = 356;  // the song and the first seconds of its repeat
   std::vector<int16_t> second(2 * kRate);
   std::vector<double> rms;
+  std::vector<std::array<double, 2>> energy;  // per second, left and right
   int peak = 0;
   uint32_t atFullScale = 0;
   for (uint32_t s = 0; s < kSeconds; ++s) {
     music::MusicRender(second.data(), kRate);
-    double sum = 0;
-    for (int16_t v : second) {
-      sum += static_cast<double>(v) * v;
+    std::array<double, 2> sides{};
+    for (size_t i = 0; i < second.size(); ++i) {
+      const int16_t v = second[i];
+      sides[i % 2] += static_cast<double>(v) * v;
       peak = std::max(peak, std::abs(static_cast<int>(v)));
       if (v == 32767 || v == -32768) ++atFullScale;
     }
-    rms.push_back(10 * std::log10(sum / second.size() / (32768.0 * 32768.0) + 1e-12));
+    energy.push_back(sides);
+    rms.push_back(10 * std::log10((sides[0] + sides[1]) / second.size() / (32768.0 * 32768.0) + 1e-12));
   }
   music::MusicStop();
   EXPECT_EQ(atFullScale, 0u);
@@ -321,6 +325,23 @@ TEST(SongGen, LevelsThroughOurMixer) {
   EXPECT_LT(picture, dungeon - 6) << "the breakdown, pads only";
   EXPECT_GT(chair, picture + 6) << "the chair rises";
   EXPECT_LT(head, column - 4) << "the head is quiet";
+
+  // Both sides equally loud in every scene: a lean of half a decibel is
+  // what a listener starts to hear as the picture sitting off centre.
+  struct Scene {
+    const char* name;
+    int from, to;  // whole seconds inside it
+  };
+  constexpr Scene kScenes[] = {{"opening", 0, 6},       {"forest walk", 7, 29},     {"forest graves", 30, 48},
+                               {"tunnel", 50, 82},      {"laboratory", 84, 139},    {"dungeon", 142, 184},
+                               {"picture", 187, 210},   {"chair", 212, 234},        {"column", 236, 259},
+                               {"head", 262, 295},      {"fog graveyard", 297, 335}, {"closing", 337, 342}};
+  for (const Scene& scene : kScenes) {
+    std::array<double, 2> sides{};
+    for (int i = scene.from; i < scene.to; ++i)
+      for (int side = 0; side < 2; ++side) sides[side] += energy[static_cast<size_t>(i)][side];
+    EXPECT_NEAR(10 * std::log10(sides[0] / sides[1]), 0.0, 0.5) << scene.name << ": left over right, in dB";
+  }
   // The repeat opens as the song did.
   EXPECT_NEAR(mean(351, 356), mean(1, 6), 3.0);
 }
@@ -344,6 +365,11 @@ constexpr uint32_t kContextFrames = 441;  // 10 ms at 44100 Hz
 // A hit's burst of attack lasts a few milliseconds; its decay after that is
 // as smooth as any tone.
 constexpr uint32_t kHitFrames = 265;  // 6 ms
+// A hit's step is part of the music only where the music around it covers
+// it: after 50 ms quieter than -40 dBFS the hit is heard bare, and its
+// step is judged as any other.
+constexpr uint32_t kCoverFrames = 2205;  // 50 ms
+constexpr double kCoverRms = 328;        // -40 dBFS
 
 // The sounds meant to start with a hit: steps in their first milliseconds
 // are what they are for. Everything else must start and stop without one.
@@ -366,7 +392,7 @@ struct Click {
 
 // Renders `module` through our player and mixer for `seconds` at 44100 Hz,
 // a tick at a time, and returns the clicks outside the first milliseconds
-// of the notes of the `hits` instruments.
+// of the notes of the `hits` instruments that start under cover.
 std::vector<Click> FindClicks(const Bytes& module, double seconds, const std::set<uint8_t>& hits) {
   constexpr uint32_t kRate = 44100;
   std::vector<Click> clicks;
@@ -381,14 +407,22 @@ std::vector<Click> FindClicks(const Bytes& module, double seconds, const std::se
     uint32_t position = 0;
     bool on = false;
   } seen[32];
+  const auto covered = [&](uint32_t at) {
+    const uint32_t from = at > kCoverFrames ? at - kCoverFrames : 0;
+    double sum = 0;
+    for (size_t i = 2 * static_cast<size_t>(from); i < 2 * static_cast<size_t>(at); ++i)
+      sum += static_cast<double>(pcm[i]) * pcm[i];
+    return at > from && std::sqrt(sum / (2.0 * (at - from))) >= kCoverRms;
+  };
   for (uint32_t at = 0; at < frames;) {
     // The first frame runs the tick: notes start, retrigger and stop there.
     music::MusicRender(&pcm[2 * static_cast<size_t>(at)], 1);
+    const bool cover = covered(at);
     for (int v = 0; v < 32; ++v) {
       const music::MixerChannel& voice = music::Voices[v];
       const bool on = voice.routine != nullptr;
       const bool started = on && (!seen[v].on || voice.slot != seen[v].slot || voice.position < seen[v].position);
-      if (started && hitSlots.count(voice.slot))
+      if (started && cover && hitSlots.count(voice.slot))
         for (uint32_t k = at; k < std::min(frames, at + kHitFrames); ++k) inHit[k] = true;
     }
     const uint32_t rest = std::min(static_cast<uint32_t>(std::max(music::FramesPerTick, 1)) - 1, frames - at - 1);
@@ -459,6 +493,7 @@ TEST(SongGen, TheClickCheckHearsNotesThatStopOrStartWithAStep) {
        false},
       {"a tone alone", {{0, tone}}, false},
       {"a hit over the tone", {{0, tone}, {8, hit}}, false},
+      {"a hit alone in silence", {{8, hit}}, true},
   };
   for (const Case& c : cases) {
     s3m::Module m;

@@ -79,10 +79,13 @@ void Echo(Section& s, int row, int step, std::string_view text, int delay, int v
 void Opening(Section& s) {
   s.Loudness(-1.0);
   s.Global(1, 'V', 0x40);  // full global volume again after the closing fade
+  // The parts that carry the weight sit dead centre, which none of the
+  // channels' sixteen pan positions is; set again at every repeat.
+  for (int ch : {kChKick, kChSnare, kChBass, kChDrone, kChLead, kChChoir}) s.Effect(0, ch, 'X', 0x40);
   s.Note(0, kChDrone, kDrone, "d2", 8);
   s.Hold(1, 44, kChDrone, 'D', 0x1F);  // fine slide up, one step a row
   s.Note(0, kChFx, kWind, "g3", 20);
-  s.Effect(0, kChFx, 'X', 0x18);
+  s.Effect(0, kChFx, 'X', 0x40);
   s.Note(4, kChBell, kBell, "d5", 40);
   s.Effect(4, kChBell, 'X', 0x30);
   s.Note(20, kChBell, kBell, "a4", 30);
@@ -137,8 +140,9 @@ void Graves(Section& s) {
   s.Hold(n - 40, n, kChPadB, 'R', 0x64);
   s.Volume(0, kChDrone, 26);
   s.Off(n - 2, kChDrone);
-  s.Note(n - 48, kChFx, kSweep, "c4", 40);
-  s.Hold(n - 47, n, kChFx, 'F', 0x01);
+  // The sweep peaks 2.2 s after it starts: on the tunnel's first frame,
+  // its white flash.
+  s.Note(n - 19, kChFx, kSweep, "c4", 44);
 }
 
 // 4 tunnel: the full beat and the theme; choir and bell under the logo glow.
@@ -173,7 +177,7 @@ void Tunnel(Section& s, double startSeconds) {
   s.Hold(32, n - 12, kChEcho, 'H', 0x31);
   s.Hold(n - 12, n, kChLead, 'K', 0x01);
   s.Hold(n - 12, n, kChEcho, 'K', 0x01);
-  s.Effect(0, kChLead, 'X', 0x30);
+  s.Effect(0, kChLead, 'X', 0x40);
   s.Effect(0, kChEcho, 'X', 0x50);
   // The logo glow: a choir swells and a bell marks it.
   s.Note(glowFrom, kChBell, kBell, "a5", 40);
@@ -244,7 +248,7 @@ void Dungeon(Section& s) {
   for (int r = 60; r < n - 16; r += 64) s.Hold(r, r + 4, kChBass, 'E', 0x08);  // drops at the phrase ends
   Pad(s, 0, n - 16, kDungeon, 16, kChChoir, kChoir, 0, 0, 26);
   Pad(s, 0, n - 16, kDungeon, 16, kChPadA, kStrings, 2, -1, 24);
-  s.Effect(0, kChPadA, 'X', 0x20);
+  s.Effect(0, kChPadA, 'X', 0x40);
   // Drips: high plucks with delayed echoes.
   for (int r = 8; r < n - 16; r += 20) {
     const char* drip = (r / 20) % 3 == 0 ? "a5" : (r / 20) % 3 == 1 ? "d6" : "f5";
@@ -315,7 +319,7 @@ void Chair(Section& s) {
   const char* riff = "d5 . a4 . d5 . bb4 . d5 . a4 . f5 . e5 .";
   for (int r = 32; r < n; r += 32) s.Phrase(r, kChLead, kLead, 1, riff, 40);
   s.Hold(32, n, kChLead, 'H', 0x61);
-  s.Effect(0, kChLead, 'X', 0x38);
+  s.Effect(0, kChLead, 'X', 0x40);
   s.Off(n - 1, kChPadA);
   s.Off(n - 1, kChPadB);
   s.Off(n - 1, kChLead);
@@ -344,22 +348,27 @@ void Column(Section& s) {
   }
   Pad(s, 0, n - 8, kColumn, 32, kChPadA, kStrings, 1, 0, 20);
   s.Effect(0, kChPadA, 'X', 0x28);
-  // Everything has faded before the heartbeat's pattern loop begins.
+  // Everything has faded before the heartbeat's pattern loop begins, but
+  // for a sweep that rises under the last kicks and peaks on the head's
+  // white flash.
   for (int ch : {kChLead, kChPadA, kChArp, kChBass, kChHat}) s.Off(n - 8, ch);
+  s.Note(n - 19, kChFx, kSweep, "c4", 36);
 }
 
 // 11 head: quiet, a voice-like pad and a heartbeat.
 void Head(Section& s) {
   s.Loudness(-2.0);
   const int n = s.rows();
-  for (int r = 0; r + 3 < n; r += 16) {
-    s.Note(r, kChKick, kKick, "g3", 50);      // lub
-    s.Note(r + 3, kChKick, kKick, "f3", 32);  // dub
+  // The last beat has died away (half a second) before the fog's first
+  // kick takes its channel.
+  for (int r = 0; r + 3 + 5 < n; r += 16) {
+    s.Note(r, kChKick, kHeart, "g3", 60);      // lub
+    s.Note(r + 3, kChKick, kHeart, "f3", 40);  // dub
   }
   s.LoopChunk(0, 16, kChPerc);  // the first pattern is the heartbeat alone
   s.Note(64, kChDrone, kDrone, "d2", 24);
   s.Note(64, kChPadA, kStrings, "a3", 14);
-  s.Effect(64, kChPadA, 'X', 0x60);
+  s.Effect(64, kChPadA, 'X', 0x48);
   // The voice: slow, gliding between notes, trembling.
   s.Phrase(72, kChChoir, kChoir, 16, "d4 . f4~ . e4~ . d4 . c#4~ . d4 . f4 . e4~ a3~", 34, 3);
   s.Hold(72, n - 16, kChChoir, 'H', 0x22);
@@ -367,6 +376,8 @@ void Head(Section& s) {
   for (int r : {96, 176, 256})
     if (r < n) s.Note(r, kChBell, kBell, r == 176 ? "c#5" : "d5", 18);
   s.Hold(n - 16, n, kChChoir, 'L', 0x01);
+  // Gone before the fog swings the pads out to the sides.
+  s.Off(n - 16, kChPadA);
 }
 
 // 12 fog graveyard: the theme, slow and wide.
@@ -374,7 +385,7 @@ void Fog(Section& s) {
   s.Loudness(-1.0);
   const int n = s.rows();
   s.Note(0, kChFx, kWind, "g3", 26);
-  s.Effect(0, kChFx, 'X', 0x08);
+  s.Effect(0, kChFx, 'X', 0x40);
   s.Rhythm(0, n - 16, kChKick, kKick, "x...............", 30);
   Bass(s, 0, n - 16, kMain, 32, "x...............x.......5.......", 32);
   Pad(s, 0, n - 16, kMain, 32, kChPadA, kStrings, 2, 0, 22);
@@ -390,8 +401,8 @@ void Fog(Section& s) {
   }
   s.Hold(32, n, kChLead, 'H', 0x31);
   s.Hold(32, n, kChEcho, 'H', 0x21);
-  s.Effect(0, kChLead, 'X', 0x28);
-  s.Effect(0, kChEcho, 'X', 0x58);
+  s.Effect(0, kChLead, 'X', 0x40);
+  s.Effect(0, kChEcho, 'X', 0x50);
   for (int r = 16; r < n; r += 64) s.Note(r, kChBell, kBell, (r / 64) % 2 ? "a4" : "d5", 20);
   s.Off(n - 1, kChLead);
   s.Off(n - 1, kChEcho);

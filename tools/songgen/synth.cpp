@@ -171,6 +171,28 @@ s3m::Instrument Kick() {
   return ToInstrument("kick, pitch-dropped sine", w, sr, true, 64);
 }
 
+// The heartbeat plays alone in the quietest scene, where the kick's knock
+// and its 2 ms rise would be heard as a click: a muffled sine with no
+// noise, swelling in over 8 ms and thudding down in pitch.
+s3m::Instrument Heart() {
+  const double sr = 22050;
+  Wave w(static_cast<size_t>(0.5 * sr));
+  double phase = 0;
+  OnePole muffle;
+  for (size_t i = 0; i < w.size(); ++i) {
+    const double t = Seconds(i, sr);
+    const double hz = 64 + 40 * std::exp(-t / 0.05);
+    phase += kTwoPi * hz / sr;
+    const double x = std::min(1.0, t / 0.008);
+    const double swell = x * x * (3 - 2 * x);
+    // The octave above carries the beat on small speakers.
+    const double tone = std::sin(phase) + 0.4 * std::sin(2 * phase) * std::exp(-t / 0.05);
+    w[i] = muffle.Low(tone * swell * std::exp(-t / 0.12), 400, sr);
+  }
+  FadeTail(w, sr, 0.02);
+  return ToInstrument("heart, muffled low thump", w, sr, true, 64);
+}
+
 s3m::Instrument Snare() {
   const double sr = 22050;
   Wave w(static_cast<size_t>(0.4 * sr));
@@ -414,6 +436,7 @@ std::vector<s3m::Instrument> MakeInstruments() {
   out.push_back(Wind());
   out.push_back(Drone());
   out.push_back(Pluck());
+  out.push_back(Heart());
   return out;
 }
 

@@ -24,7 +24,8 @@ enum Instrument : uint8_t {
   kWind,     // dark looped noise
   kDrone,    // low fifths beating slowly
   kPluck,    // plucked string for the arpeggios
-  kInstrumentCount = kPluck
+  kHeart,    // soft low thump: the head's heartbeat, heard bare
+  kInstrumentCount = kHeart
 };
 
 // Sounding pitch (MIDI number) of each instrument at note byte C-4, so that
