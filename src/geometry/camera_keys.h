@@ -27,10 +27,11 @@ inline constexpr PathKey kForestWalkPath[10] = {
     {4300, -405, -2340, 495, 3210, 75, -3750, 2}, {4608, -1020, -2460, 585, 3100, -10, -3670, 3},
 };
 
-// The forest graves: turning from the walk to the clearing, round the slab and the
-// marker, rising to look down on them.
+// The forest graves: on from where the walk stops, turning to the clearing,
+// round the slab and the marker, rising to look down on them. While a
+// caption stands in a bottom corner, the slab keeps to the other side.
 inline constexpr PathKey kForestGravesPath[20] = {
-    {0, -1020, -2460, 585, 3039, 0, 429, 3},  // looks at (-2240, -880, 485)
+    {0, -1020, -2460, 585, 3100, -10, 426, 3},  // where the walk ends: the same view, so the cut reads as one walk
     {300, -1050, -2600, 560, 2967, 0, 1189, 2},  // looks at (-2600, -3000, 300)
     {500, -1100, -2800, 540, 2959, 0, 1648, 3},  // looks at (-2050, -4150, 250)
     {700, -1150, -3050, 520, 2887, 0, 1888, 1},  // looks at (-1500, -4450, 100)
@@ -40,14 +41,14 @@ inline constexpr PathKey kForestGravesPath[20] = {
     {1500, -2300, -3800, 420, 2897, 0, 2711, 2},  // looks at (-1250, -4450, 80)
     {1600, -2450, -4100, 380, 2918, 0, 2887, 2},  // looks at (-1250, -4450, 80)
     {1750, -2400, -4500, 400, 2863, 0, 3108, 1},  // looks at (-1500, -4450, 100)
-    {1900, -2200, -4850, 500, 2859, 0, 3610, 3},  // looks at (-1600, -4200, 200)
-    {2050, -1800, -5150, 600, 2797, 0, 3662, 2},  // looks at (-1250, -4450, 200)
-    {2200, -1300, -5200, 650, 2835, 0, 4239, 1},  // looks at (-1500, -4300, 300)
-    {2450, -800, -5000, 700, 2903, 0, 4731, 3},  // looks at (-2050, -4150, 300)
-    {2600, -600, -4600, 650, 2861, 0, 4930, 1},  // looks at (-1600, -4300, 300)
-    {2800, -500, -4100, 600, 2986, 0, 5206, 1},  // looks at (-2000, -4300, 400)
-    {3000, -650, -3500, 600, 2925, 0, 5647, 1},  // looks at (-1700, -4600, 250)
-    {3300, -1000, -3250, 750, 2911, 0, 5852, 1},  // looks at (-1600, -4500, 400)
+    {1900, -2200, -4850, 500, 2869, 0, 3397, 3},  // looks at (-1380, -4403, 200)
+    {2050, -1800, -5150, 600, 2810, 0, 3450, 2},  // looks at (-1014, -4635, 200)
+    {2200, -1300, -5200, 650, 2858, 0, 3943, 1},  // looks at (-1061, -4202, 300)
+    {2450, -800, -5000, 700, 2915, 0, 4485, 3},  // looks at (-1713, -3654, 300)
+    {2600, -600, -4600, 650, 2928, 0, 5270, 1},  // looks at (-1772, -4875, 380)
+    {2800, -500, -4100, 600, 3025, 0, 5471, 1},  // looks at (-1914, -4944, 480)
+    {3000, -650, -3500, 600, 2928, 0, 5795, 1},  // looks at (-1447, -4842, 250)
+    {3300, -1000, -3250, 750, 2914, 0, 5991, 1},  // looks at (-1330, -4630, 400)
     {3500, -1300, -3200, 950, 2794, 0, 6006, 3},  // looks at (-1600, -4600, 300)
     {3800, -1500, -3100, 1150, 2686, 0, 6068, 0},  // looks at (-1700, -4800, 0)
 };
@@ -163,8 +164,10 @@ inline constexpr PathKey kHeadPath[11] = {
     {7000, -100, 0, -960, -20, -68, 0, 1},  // looks at (0, 30, 0)
 };
 
-// The fog graveyard: down to the headstone, round the stones and the cross, and
-// up as the fog closes. The cross is seen from a metre off with a level eye:
+// The fog graveyard: down to the headstone, round the stones and the cross,
+// then rising to look down on the graves, whose dark ground keeps the
+// upper captions legible against the fog, and lifting its gaze past them to
+// the trees going grey as the fog closes. The cross is seen from a metre off with a level eye:
 // tilting up beside it would lift the ground's near face over the picture.
 inline constexpr PathKey kGraveyardPath[15] = {
     {0, -1000, -2600, 520, 2999, 0, 1880, 1},  // looks at (-1500, -4500, 300)
@@ -176,12 +179,12 @@ inline constexpr PathKey kGraveyardPath[15] = {
     {3100, -2550, -4550, 480, 2916, 0, 3100, 1},  // looks at (-1400, -4500, 200)
     {3600, -1900, -5400, 500, 2992, 0, 3758, 2},  // looks at (-1500, -4700, 400)
     {4400, -1800, -5600, 520, 2937, 0, 3906, 1},  // looks at (-1500, -4600, 300)
-    {4900, -900, -5500, 560, 2918, 0, 4479, 1},  // looks at (-1500, -4600, 300)
-    {5300, -400, -5000, 600, 2924, 0, 4863, 1},  // looks at (-1600, -4500, 300)
-    {5900, -300, -4300, 700, 2892, 0, 5213, 1},  // looks at (-1700, -4500, 300)
-    {6200, -500, -3900, 900, 2751, 0, 5489, 1},  // looks at (-1600, -4600, 200)
-    {7500, -700, -3750, 1000, 2725, 0, 5632, 1},  // looks at (-1600, -4650, 250)
-    {8000, -800, -3700, 1100, 2690, 0, 5704, 1},  // looks at (-1600, -4700, 250)
+    {4900, -1000, -5350, 750, 2672, 0, 4554, 1},  // looks at (-1550, -4700, 150)
+    {5300, -800, -5000, 850, 2574, 0, 4818, 1},  // looks at (-1500, -4650, 100)
+    {5900, -750, -4350, 900, 2575, 0, 5317, 1},  // looks at (-1550, -4600, 100)
+    {6200, -950, -4000, 950, 2719, 0, 5754, 1},  // looks at (-1700, -5100, 150)
+    {7500, -1700, -3700, 1050, 2754, 0, 6051, 1},  // looks at (-1900, -5100, 300)
+    {8000, -2350, -3550, 1250, 2724, 0, 6456, 1},  // looks at (-1650, -4900, 350)
 };
 
 }  // namespace layout

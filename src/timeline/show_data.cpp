@@ -13,17 +13,7 @@ namespace {
 
 using assets::Entry;
 
-// One row of the mapping table: the object, its generator (1..3 planar
-// along z, x, y; 0 diagonal) and the six parameters at the call. Rows run in
-// generation order; the parameters are set afresh for every row.
-struct MappingRow {
-  Entry object;
-  int generator;
-  int32_t scale[3];
-  int32_t offset[3];
-};
-
-constexpr int kDiagonal = 0;
+constexpr int kDiagonal = kDiagonalMapping;
 
 constexpr MappingRow kMappingRows[] = {
     {Entry::Padlo, 1, {60, 60, 0}, {0, 80, 0}},
@@ -150,6 +140,8 @@ const uint8_t* ResolveMapping(std::string_view objectName) {
 }
 
 }  // namespace
+
+std::span<const MappingRow> MappingRows() { return kMappingRows; }
 
 const uint8_t* MappingOf(Entry object) {
   return FindIn(kMappingRows, object, MappingStorage, [](const MappingRow& r) { return r.object; },

@@ -9,6 +9,21 @@
 
 namespace timeline {
 
+// One row of the mapping table: the object, its generator (1..3 planar
+// along z, x, y; 0 diagonal) and the six parameters at the call. Rows run in
+// generation order; the parameters are set afresh for every row.
+struct MappingRow {
+  assets::Entry object;
+  int generator;
+  int32_t scale[3];
+  int32_t offset[3];
+};
+constexpr int kDiagonalMapping = 0;
+
+// The rows in generation order; the content generator paints its textures
+// through the same rows, so that light lands where the mapping puts it.
+std::span<const MappingRow> MappingRows();
+
 // The mapping array generated from an object (null for objects without one).
 const uint8_t* MappingOf(assets::Entry object);
 

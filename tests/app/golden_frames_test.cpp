@@ -27,8 +27,8 @@ struct GoldenFrame {
 // 12.5 frames per second.
 constexpr GoldenFrame kGolden[] = {
     {1, 200, 0x04b693cb00592953}, {1, 600, 0xe01937b3c555f5dc}, {1, 1100, 0x9fb2970de4a85788},
-    {2, 400, 0x52eab5f22eeb1145}, {2, 2300, 0xeb7b9702e5d025d2}, {2, 4200, 0x60ebacb858a7f26f},
-    {3, 300, 0xd58ff803c69ba0a4}, {3, 1900, 0xa92b7f1312942a53}, {3, 3500, 0x25b8f700fb8f99f2},
+    {2, 400, 0x4441adf5d57e7873}, {2, 2300, 0x7e62c90e280811bb}, {2, 4200, 0x075d6b0d6ee7e611},
+    {3, 300, 0x2ff701c0e01e64c6}, {3, 1900, 0x0eb46bbea702654c}, {3, 3500, 0x73630c1ffdc0d07c},
     {4, 600, 0x5261501505fb0b66}, {4, 3400, 0xec5a59468f8e8110}, {4, 6400, 0xd9e7fd102ae314e5},
     {5, 900, 0xfc7156e8ba83a958}, {5, 5700, 0x77c09ac229b40d79}, {5, 10500, 0xf335637e347d525d},
     {6, 800, 0xfe4dcbc8afe1fec5}, {6, 4500, 0x4c27b888f6a84f0c}, {6, 8300, 0x6e734db19a6d297d},
@@ -37,7 +37,7 @@ constexpr GoldenFrame kGolden[] = {
     {9, 400, 0xfffc740158fe0dce}, {9, 2400, 0xfd9421aea97e45cf}, {9, 4400, 0x23cfc9bb0fadab42},
     {10, 400, 0xbe4ab98386449111}, {10, 2500, 0x8bab77bd5f546768}, {10, 4700, 0xf3df2a40eca7b3c6},
     {11, 600, 0x22c1846a9cad90c1}, {11, 3500, 0x2aea3bdc196c94bf}, {11, 6400, 0x7286a52fc08380ee},
-    {12, 700, 0x39647dc07b25f20f}, {12, 4000, 0xda118df240f8477d}, {12, 7300, 0x7677f40d585f2d95},
+    {12, 700, 0x67f0cab74ad9b8ff}, {12, 4000, 0x385f9b1fecd003d6}, {12, 7300, 0x66079a28a5637766},
     {13, 300, 0x8672f4b55bbf4fbd}, {13, 900, 0x9433897b418f8578}, {13, 1700, 0x3f1a1cc6e0f9d41a},
 };
 constexpr size_t kCount = sizeof kGolden / sizeof kGolden[0];

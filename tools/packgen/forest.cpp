@@ -1,12 +1,15 @@
 // The night forest: the ground, the thirteen trees (one vertex layout for
 // all, so that every tree can be drawn with the mapping array of the first)
 // and the graves of the clearing south of the walk.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "content.h"
 #include "geometry/world_layout.h"
 #include "noise.h"
+#include "texture_light.h"
+#include "textures_nature.h"
 
 namespace packgen {
 namespace {
@@ -114,10 +117,13 @@ Mesh Marker() {
   m.Add(c + Vec3{55 + 8, lean, 640});
   m.Add(c + Vec3{-55 + 8, lean, 640});
   m.Quad(a, a + 1, a + 2, a + 3);
-  const uint16_t b = m.Add(c + Vec3{-210, lean * 0.7 - 8, 420});
-  m.Add(c + Vec3{210, lean * 0.7 - 8, 440});
-  m.Add(c + Vec3{210, lean * 0.8 - 8, 530});
-  m.Add(c + Vec3{-210, lean * 0.8 - 8, 510});
+  // The cross board has worked loose on its nail and hangs twisted across
+  // the upright, so that from no side are both boards seen edge-on.
+  const double twist = 0.9, cs = std::cos(twist) * 210, sn = std::sin(twist) * 210;
+  const uint16_t b = m.Add(c + Vec3{-cs, lean * 0.7 - 8 - sn, 420});
+  m.Add(c + Vec3{cs, lean * 0.7 - 8 + sn, 440});
+  m.Add(c + Vec3{cs, lean * 0.8 - 8 + sn, 530});
+  m.Add(c + Vec3{-cs, lean * 0.8 - 8 - sn, 510});
   m.Quad(b, b + 1, b + 2, b + 3);
   return m;
 }
@@ -153,7 +159,7 @@ Mesh StoneCross() {
 }
 
 // Field stones laid round a grave mound, each a squat irregular octahedron.
-Mesh Stones() {
+Mesh FieldStones() {
   Mesh m;
   for (int k = 0; k < 7; ++k) {
     const double a = k * 2 * M_PI / 7 + 0.3;
@@ -175,18 +181,75 @@ Mesh Stones() {
   return m;
 }
 
+// The moon stands over the trees to the north-west, high enough that the
+// tops of things catch it and their south-east faces stand in shadow.
+const Vec3 kMoon{-0.45, 0.55, 0.7};
+
+double Moonlit(Vec3 p, Vec3 n) { return Moonlight(p, n, kMoon, GroundHeight(p.x, p.y)); }
+
+// How far a point lies outside a footprint, in the ground's plane.
+double OutsideBox(Vec3 p, double x0, double y0, double x1, double y1) {
+  return std::hypot(std::max({x0 - p.x, 0.0, p.x - x1}), std::max({y0 - p.y, 0.0, p.y - y1}));
+}
+
+// The floor by moonlight: broad pools where it falls through the canopy,
+// the dark at every trunk's foot, and the shadow round each grave.
+double FloorLight(Vec3 p) {
+  double light = 0.74 + 0.2 * Fractal2(p.x / 1500.0, p.y / 1500.0, 81, 2);
+  for (const layout::Tree& t : layout::kTrees) {
+    const layout::Spot feet[3] = {t.trunk, t.second, t.third};
+    const double reach[3] = {2.6 * t.radius, 1.6 * t.radius, 1.2 * t.radius};
+    for (int k = 0; k < 3; ++k) {
+      const double d = std::hypot(p.x - feet[k].x, p.y - feet[k].y) / reach[k];
+      light *= 1 - 0.5 * std::exp(-d * d);
+    }
+  }
+  const auto shade = [&](layout::Spot s, double halfX, double halfY, double soft, double depth) {
+    const double d = OutsideBox(p, s.x - halfX, s.y - halfY, s.x + halfX, s.y + halfY) / soft;
+    light *= 1 - depth * std::exp(-d * d);
+  };
+  shade(layout::kTomb1, 210, 560, 130, 0.55);
+  shade(layout::kHeadstone, 200, 80, 120, 0.5);
+  shade(layout::kCross, 60, 60, 110, 0.45);
+  shade(layout::kTomb2, 60, 30, 90, 0.35);
+  shade(layout::kStonesCentre, 330, 560, 140, 0.25);
+  return light;
+}
+
+// Texels of the ground's tile go to the faces nearest the graves, where
+// the camera looks down longest.
+double NearTheGraves(Vec3 centre, Vec3, double) {
+  return -std::hypot(centre.x - layout::kClearing.x, centre.y - layout::kClearing.y);
+}
+
 }  // namespace
 
 void MakeForest(Content& c) {
   const Entry trees[13] = {Entry::Fa1, Entry::Fa2, Entry::Fa3,  Entry::Fa4,  Entry::Fa5,  Entry::Fa6, Entry::Fa7,
                            Entry::Fa8, Entry::Fa9, Entry::Fa91, Entry::Fa10, Entry::Fa11, Entry::Fa12};
   for (int k = 0; k < 13; ++k) c.PutMesh(trees[k], TreeMesh(layout::kTrees[k]));
-  c.PutMesh(Entry::Talaj3, GroundMesh());
-  c.PutMesh(Entry::Tomb1, Slab());
+  const Mesh ground = GroundMesh(), slab = Slab(), headstone = Headstone(), stones = FieldStones(), cross = StoneCross();
+  c.PutMesh(Entry::Talaj3, ground);
+  c.PutMesh(Entry::Tomb1, slab);
   c.PutMesh(Entry::Tomb2, Marker());
-  c.PutMesh(Entry::Sirko, Headstone());
-  c.PutMesh(Entry::Kovek, Stones());
-  c.PutMesh(Entry::Kereszt, StoneCross());
+  c.PutMesh(Entry::Sirko, headstone);
+  c.PutMesh(Entry::Kovek, stones);
+  c.PutMesh(Entry::Kereszt, cross);
+
+  // The light each texture wears where its objects stand.
+  LightMap concrete, fieldStones, floor;
+  PaintLight(concrete, slab, Entry::Tomb1, Moonlit);
+  PaintLight(concrete, headstone, Entry::Sirko, Moonlit);
+  PaintLight(concrete, cross, Entry::Kereszt, Moonlit);
+  PaintLight(fieldStones, stones, Entry::Kovek, Moonlit);
+  PaintLight(floor, ground, Entry::Talaj3, [](Vec3 p, Vec3) { return FloorLight(p); }, NearTheGraves);
+  Indexed beton = Concrete(), grave = packgen::Stones(), litter = LeafLitter();
+  ApplyLight(beton, concrete, 5);
+  ApplyLight(grave, fieldStones, 2);
+  ApplyLight(litter, floor, 1);
+  c.PutTexture(Entry::BetonBmp, beton);
+  c.PutTexture(Entry::Grave4Bmp, grave);
+  c.PutTexture(Entry::Talaj1Bmp, litter);
 }
 
 }  // namespace packgen

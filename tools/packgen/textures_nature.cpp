@@ -6,6 +6,7 @@
 
 #include "content.h"
 #include "texture_kit.h"
+#include "textures_nature.h"
 
 namespace packgen {
 namespace {
@@ -27,6 +28,8 @@ Indexed Bark() {
   });
 }
 
+}  // namespace
+
 // The forest floor: fallen leaves, each its own shade of brown, curling
 // dark at the edges over black earth, and a few pale twigs.
 Indexed LeafLitter() {
@@ -45,11 +48,14 @@ Indexed LeafLitter() {
   });
 }
 
-// Concrete: grey, pitted, stained dark where rain ran down it.
+// Concrete: grey, pitted, stained dark where rain ran down it, lichen in
+// its darker shades. Darker than new concrete: by night and unlit it would
+// be the brightest thing in the forest; the moonlight painted into it
+// brings its lit faces up.
 Indexed Concrete() {
-  const Palette p = Ramp({{0, 0x151515}, {100, 0x4c4b47}, {190, 0x8a8880}, {255, 0xb6b3a9}});
+  const Palette p = Ramp({{0, 0x0b0c0a}, {90, 0x30352c}, {170, 0x6c6d64}, {255, 0xaaa79d}});
   return IndexedTexture(p, [](int u, int v) {
-    double i = 150 + 45 * TileNoise(u, v, 16, 21, 5);
+    double i = 165 + 40 * TileNoise(u, v, 16, 21, 5);
     if (HashUnit(static_cast<uint32_t>(u), static_cast<uint32_t>(v), 22) > 0.985) i -= 90;  // pits
     i -= 55 * Clamp(TileNoise(u, v, 4, 23, 3) + 0.2 * Noise2(u / 2.0, v / 30.0, 24, 0), 0, 1);  // streaks
     return Clamp(i, 0, 255);
@@ -68,6 +74,8 @@ Indexed Stones() {
     return Clamp(40 + 130 * crack + 30 * TileNoise(u, v, 32, 33, 3), 0, 200);
   });
 }
+
+namespace {
 
 // Grey, weathered boards with dark grain and knots.
 Indexed WeatheredWood(uint32_t seed, uint32_t dark, uint32_t mid, uint32_t light, int boards) {
@@ -189,9 +197,6 @@ Indexed UprightGrain(uint32_t seed, uint32_t dark, uint32_t mid, uint32_t light,
 
 void MakeNatureTextures(Content& c) {
   c.PutTexture(Entry::Farrock2Bmp, Bark());
-  c.PutTexture(Entry::Talaj1Bmp, LeafLitter());
-  c.PutTexture(Entry::BetonBmp, Concrete());
-  c.PutTexture(Entry::Grave4Bmp, Stones());
   c.PutTexture(Entry::TombwodBmp, UprightGrain(61, 0x2a261f, 0x5e564a, 0x9c9383, 4));
   c.PutTexture(Entry::Caveb3bBmp, TunnelRock());
   c.PutTexture(Entry::Caveb3Bmp, Rock(72, {{0, 0x020306}, {90, 0x18202e}, {180, 0x3f5068}, {255, 0x8396b0}}, 0.06));

@@ -9,6 +9,7 @@
 #include "geometry/camera_keys.h"
 #include "geometry/mesh.h"
 #include "shell/bytes.h"
+#include "timeline/show_data.h"
 
 namespace packgen {
 namespace {
@@ -21,34 +22,6 @@ struct Item {
   Entry mesh;
   int kind;  // 0 texture, 2 environment, 3 env x texture, 8 env x texture bright, 7/9 glow points
   Entry env, tex, mapping;
-};
-
-struct MapParams {
-  Entry object;
-  int generator;  // 1..3 planar, 4 diagonal
-  int sx, sy, sz, ox, oy, oz;
-};
-// The load phase's mapping arrays.
-constexpr MapParams kMaps[] = {
-    {Entry::Padlo, 1, 60, 60, 0, 0, 80, 0},         {Entry::Fal4, 3, 50, 50, 50, 0, 128, 90},
-    {Entry::Fal3, 2, 50, 50, 50, 0, 128, 90},       {Entry::Fal2, 3, 50, 50, 50, 0, 128, 90},
-    {Entry::Fal1, 2, 50, 50, 50, 0, 128, 90},       {Entry::Plafon, 1, 70, 70, 70, 0, 128, 90},
-    {Entry::Terito, 1, 80, 80, 80, 68, 128, 90},    {Entry::Falpolc, 1, 100, 100, 100, 0, 128, 90},
-    {Entry::Mploc, 2, 100, 100, 100, 50, 128, 90},  {Entry::Doboz, 2, 80, 80, 80, 68, 128, 90},
-    {Entry::Racs, 1, 80, 80, 80, 68, 128, 90},      {Entry::Muszert3, 2, 100, 181, 181, 68, 415, 484},
-    {Entry::Barlang, 2, 100, 60, 60, 68, 415, 484}, {Entry::Rontgen, 3, 110, 60, 150, 200, 415, -8},
-    {Entry::Infuv, 3, 250, 60, 250, 0, 415, 0},     {Entry::Kem, 3, 250, 60, 250, 0, 415, 0},
-    {Entry::Uvegek, 3, 250, 60, 250, 0, 415, 20},   {Entry::Fa1, 4, 280, 300, 350, 0, 80, 20},
-    {Entry::Talaj3, 1, 60, 60, 350, 415, 484, 20},  {Entry::Tomb1, 4, 200, 200, 250, 0, 0, 20},
-    {Entry::Tomb2, 1, 220, 220, 250, 50, 0, 20},    {Entry::Sirko, 4, 200, 200, 250, 0, 0, 20},
-    {Entry::Kovek, 1, 195, 195, 250, 90, -70, 20},  {Entry::Kereszt, 4, 320, 320, 270, 0, 0, 20},
-    {Entry::Tortun, 4, 280, 300, 350, 0, 80, 20},   {Entry::Cave, 4, 80, 100, 50, 0, 80, 20},
-    {Entry::Csouj, 2, 80, 60, 60, 0, 415, 484},     {Entry::Csepp, 4, 140, 120, 160, 0, 415, 484},
-    {Entry::Csepp2, 4, 140, 120, 160, 0, 415, 484}, {Entry::Csepp3, 4, 140, 120, 160, 0, 415, 484},
-    {Entry::Szikla, 1, 60, 60, 160, 128, 128, 484}, {Entry::Szek, 1, 200, 230, 160, 148, 148, 484},
-    {Entry::Vasztal, 1, 55, 58, 160, 128, 128, 484}, {Entry::Vastudo, 1, 80, 80, 160, 128, -97, 484},
-    {Entry::Head, 1, 420, 420, 160, 128, 50, 484},  {Entry::Eye1, 1, 2555, 2555, 160, -90, 160, 484},
-    {Entry::Eye2, 1, 2555, 2555, 160, -160, 160, 484}, {Entry::Muszerb, 2, 2555, 450, 350, -160, 120, 55},
 };
 
 struct Preview {
@@ -70,17 +43,17 @@ struct Renderer {
   std::vector<double> depth;
   std::vector<uint8_t> frame;
   explicit Renderer(const Content& content) : c(content), depth(kW * kH), frame(kW * kH * 3) {
-    for (const MapParams& m : kMaps) {
+    for (const timeline::MappingRow& m : timeline::MappingRows()) {
       std::vector<uint8_t> object = c.entries[static_cast<size_t>(m.object)];
-      geometry::MapScaleX = m.sx;
-      geometry::MapScaleY = m.sy;
-      geometry::MapScaleZ = m.sz;
-      geometry::MapOffsetX = m.ox;
-      geometry::MapOffsetY = m.oy;
-      geometry::MapOffsetZ = m.oz;
+      geometry::MapScaleX = m.scale[0];
+      geometry::MapScaleY = m.scale[1];
+      geometry::MapScaleZ = m.scale[2];
+      geometry::MapOffsetX = m.offset[0];
+      geometry::MapOffsetY = m.offset[1];
+      geometry::MapOffsetZ = m.offset[2];
       geometry::ParseMesh(object.data());
       std::vector<uint8_t> out(4 * geometry::VertexCount);
-      if (m.generator == 4) geometry::MapDiagonal(out.data());
+      if (m.generator == timeline::kDiagonalMapping) geometry::MapDiagonal(out.data());
       else geometry::MapPlanar(m.generator, out.data());
       maps[m.object] = out;
     }

@@ -1,0 +1,46 @@
+// Light painted into textures. The renderer only cues depth and mirrors
+// environment maps, so a lit top, a darker side or a shadow at an object's
+// foot must be in the texels themselves. Textures are not wrapped round
+// their objects: the load phase projects each object's vertices onto the
+// texture through a fixed affine mapping, so every texel stands for a line
+// through the world, and faces along that line share it. A LightMap is
+// painted face by face through the object's own mapping; where several faces
+// share a texel, the one that shows it sharpest (the most texels for its
+// area) keeps it, since the others only smear it.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "assets/pack.h"
+#include "image.h"
+#include "mesh_build.h"
+
+namespace packgen {
+
+struct LightMap {
+  std::vector<double> light = std::vector<double>(256 * 256, 1.0);  // 1 where no face lands
+  std::vector<double> claim = std::vector<double>(256 * 256, -1e300);
+};
+
+// The light at a point of a face with the given outward normal.
+using LightAt = std::function<double(Vec3 point, Vec3 normal)>;
+// How strongly a face claims the texels it lands on. By default the
+// texels per unit of its area, weighted toward faces that look up: the
+// camera mostly looks down on what stands on the ground.
+using ClaimOf = std::function<double(Vec3 centre, Vec3 normal, double texelsPerArea)>;
+
+// Paints the faces of `mesh`, mapped as the load phase maps `mappedAs`.
+void PaintLight(LightMap& map, const Mesh& mesh, assets::Entry mappedAs, const LightAt& light,
+                const ClaimOf& claim = nullptr);
+
+// Darkens (or brightens) each texel by its light, softened over `soften`
+// texels each way: the palette must be a ramp from dark to light, as the
+// nature textures' are.
+void ApplyLight(Indexed& texture, const LightMap& map, int soften);
+
+// Moonlight: a key light from one side above, a dim fill, and a contact
+// shadow that deepens toward the ground at height `groundZ`.
+double Moonlight(Vec3 point, Vec3 normal, Vec3 toLight, double groundZ);
+
+}  // namespace packgen
