@@ -14,10 +14,13 @@ using assets::Entry;
 Vec3 P(layout::Point p) { return {double(p.x), double(p.y), double(p.z)}; }
 
 // A ring-shaped tunnel: a torus about the vertical line through the pivot,
-// its tube roughened so the walls stream past as broken rock.
+// its tube roughened so the walls stream past as broken rock, and narrowed
+// at every other ring into a rib: ribs receding one behind another are
+// what tell the eye how deep the tunnel runs, and they stream past as the
+// ring turns.
 Mesh Tunnel() {
   Mesh m;
-  constexpr int around = 25, tube = 10;
+  constexpr int around = 24, tube = 10;  // around even, so ribs alternate all the way round
   const Vec3 pivot = P(layout::kTunnelPivot);
   for (int i = 0; i < around; ++i) {
     const double a = 2 * M_PI * i / around;
@@ -25,7 +28,8 @@ Mesh Tunnel() {
     const Vec3 centre = pivot + out * layout::kTunnelRingRadius;
     for (int j = 0; j < tube; ++j) {
       const double b = 2 * M_PI * (j + 0.5) / tube;
-      const double r = layout::kTunnelTubeRadius * (1 + 0.12 * Fractal2(i * 0.5, j * 0.7, 41, 2, 0));
+      const double rib = i % 2 == 0 ? 0.8 : 1.06;
+      const double r = layout::kTunnelTubeRadius * rib * (1 + 0.1 * Fractal2(i * 0.5, j * 0.7, 41, 2, 0));
       m.Add(centre + out * (std::cos(b) * r) + Vec3{0, 0, std::sin(b) * r * 0.9});
     }
   }
