@@ -17,7 +17,8 @@ Vec3 P(layout::Point p) { return {double(p.x), double(p.y), double(p.z)}; }
 // its tube roughened so the walls stream past as broken rock, and narrowed
 // at every other ring into a rib: ribs receding one behind another are
 // what tell the eye how deep the tunnel runs, and they stream past as the
-// ring turns.
+// ring turns. A rib narrower than 0.86 of the tube brings a wall behind the
+// eye into the picture.
 Mesh Tunnel() {
   Mesh m;
   constexpr int around = 24, tube = 10;  // around even, so ribs alternate all the way round
@@ -28,7 +29,7 @@ Mesh Tunnel() {
     const Vec3 centre = pivot + out * layout::kTunnelRingRadius;
     for (int j = 0; j < tube; ++j) {
       const double b = 2 * M_PI * (j + 0.5) / tube;
-      const double rib = i % 2 == 0 ? 0.8 : 1.06;
+      const double rib = i % 2 == 0 ? 0.86 : 1.06;
       const double r = layout::kTunnelTubeRadius * rib * (1 + 0.1 * Fractal2(i * 0.5, j * 0.7, 41, 2, 0));
       m.Add(centre + out * (std::cos(b) * r) + Vec3{0, 0, std::sin(b) * r * 0.9});
     }
