@@ -33,6 +33,11 @@ constexpr int kCrest = 3;
 // Where in its rib a column lies: 0 at the foot of the climb, 1 at the top.
 double Climb(int u) { return Clamp(double(u % kRib) / (kRib - kCrest - 1), 0, 1); }
 bool Crest(int u) { return u % kRib >= kRib - kCrest; }
+// The light on a climbing face: rising across it, then falling off before
+// the crest. The last columns of a climb peek out past the crests on the
+// shadow side, one pixel wide; dark there, they do not flicker as the
+// column turns.
+double Lit(double climb) { return climb < 0.7 ? climb / 0.7 : std::max(0.2, 1 - (climb - 0.7) * 2.7); }
 
 // The outline of the metal column down the screen: drums 40 rows tall,
 // each swelling a little in its middle, with a shallow waist at each joint.
@@ -81,10 +86,7 @@ Picture MetalColours() {
       // Broad streaks of wear down each rib; no detail finer than a few
       // columns, which would flicker as the column turns.
       const double wear = 0.08 * Fractal2(u / 8.0, y / 24.0, 502, 3, 16);
-      // The light peaks a little short of the crest: the last columns of a
-      // climb peek out past the crests on the shadow side, and bright there
-      // they would flicker as thin lines.
-      const double lit = climb < 0.75 ? climb / 0.75 : 1 - (climb - 0.75) * 1.2;
+      const double lit = Lit(climb);
       Rgb c = Scale(Hex(0x5a7898), 0.3 + 0.8 * lit * lit + wear);
       c = Mix(c, Hex(0xd8e4f4), Rivet(u, y) * 0.8);
       c = Scale(c, 1 - 0.45 * joint);
@@ -104,7 +106,7 @@ std::vector<EyeSpot> Eyes() {
   std::vector<EyeSpot> eyes;
   for (int k = 0; k < 10; ++k) {
     const int rib = (k * 3 + (k / 4)) % (kW / kRib);
-    eyes.push_back({rib * kRib + 7.0, 12 + k * 19.0 + 5 * HashUnit(k, 512), 6.5 + 1.5 * HashUnit(k, 513)});
+    eyes.push_back({rib * kRib + 6.0, 12 + k * 19.0 + 5 * HashUnit(k, 512), 6.5 + 1.5 * HashUnit(k, 513)});
   }
   return eyes;
 }
@@ -114,7 +116,7 @@ double FleshHeight(int u, int y, double* eyeness = nullptr, double* pupil = null
   double h = RibHeight(u, outline, 115) + 6 * Fractal2(u / 16.0, y / 12.0, 521, 3, 8);
   double e = 0, p = 0;
   for (const EyeSpot& s : Eyes()) {
-    const double d = std::hypot(u - s.u, (y - s.y) * 0.8) / s.r;
+    const double d = std::hypot((u - s.u) * 1.6, (y - s.y) * 0.8) / s.r;  // narrow: clear of the crest
     if (d < 1.3) {
       h += 18 * std::max(0.0, 1 - d * d);
       e = std::max(e, Clamp((1.3 - d) * 2.5, 0, 1));
@@ -143,7 +145,7 @@ Picture FleshColours(bool red) {
       // The folds between the segments sink into shadow.
       const double fold = Clamp(1 - std::fabs(y % 50 - 0.5 - (y % 50 < 25 ? 0 : 49)) / 5, 0, 1);
       const Rgb skin = red ? Hex(0xa8201a) : Hex(0xd0a08c);
-      const double lit = climb < 0.75 ? climb / 0.75 : 1 - (climb - 0.75) * 1.2;
+      const double lit = Lit(climb);
       Rgb c = Scale(skin, 0.3 + 0.75 * lit * lit + 0.08 * Fractal2(u / 8.0, y / 16.0, 532, 3, 16));
       const double vein = std::fabs(Fractal2(u / 24.0, y / 20.0, 531, 2, 5));
       if (vein < 0.06) c = Mix(c, red ? Hex(0x3a0606) : Hex(0x7a3040), 0.5 * climb + 0.2);
