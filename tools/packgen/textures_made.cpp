@@ -182,8 +182,9 @@ Picture Eye() {
   return ColourTexture([](int u, int v) {
     const double dx = u - 128, dy = v - 128, r = std::hypot(dx, dy);
     Rgb c = Mix(Hex(0xeae4da), Hex(0x9a7e78), Clamp((r - 55) / 60, 0, 1));
-    const double vein = std::fabs(Noise2(std::atan2(dy, dx) * 6, r / 20, 281, 0));
-    if (vein < 0.025 && r > 70) c = Mix(c, Hex(0xa02020), Clamp((r - 70) / 40, 0, 0.6));
+    // A faint red flush toward the rim rather than thread veins, which came
+    // out as single red pixels that sparkled as the head moved.
+    c = Mix(c, Hex(0xb04a44), Clamp((r - 80) / 60, 0, 0.35) * (0.6 + 0.4 * Noise2(std::atan2(dy, dx) * 3, 0.5, 281, 0)));
     if (r < 44) c = Mix(Hex(0x8fa0a8), Hex(0x4e5e68), Clamp(0.5 + 0.5 * Noise2(std::atan2(dy, dx) * 8, 0.5, 282, 0), 0, 1));
     if (r < 44 && r > 40) c = Hex(0x2c3438);
     if (r < 17) c = Hex(0x050505);
