@@ -244,18 +244,6 @@ Indexed ChairRock() {
   return Quantise(p, PaletteOf(p));
 }
 
-// The environment-mapped kinds skip a face whose corners' normals all turn
-// toward the eye once rotated, so those objects carry their normals turned
-// inward: with outward ones the faces toward the camera were skipped and
-// only the far sides of the straps showed, as thin dark outlines. Turned
-// inward, a normal also reads the environment texture from the opposite
-// side, which the rubber's light sphere allows for.
-Mesh Inward(Mesh m) {
-  if (m.normals.size() != m.vertices.size()) m.normals = SmoothNormals(m);
-  for (Vec3& n : m.normals) n = n * -1;
-  return m;
-}
-
 }  // namespace
 
 void MakeChair(Content& c) {
@@ -264,7 +252,9 @@ void MakeChair(Content& c) {
   // halves show much as their near ones would, and the lab's light sphere it
   // reflects is lit for outward normals.
   c.PutMesh(Entry::Metal, Frame());
-  c.PutMesh(Entry::Gumi, Inward(Straps()));
+  // The straps show their near sides only with inward normals: with outward
+  // ones only their far sides were drawn, thin dark outlines across the back.
+  c.PutMesh(Entry::Gumi, WithInwardNormals(Straps()));
   c.PutMesh(Entry::Szek, Seat());
   c.PutTexture(Entry::Rock2Bmp, ChairRock());
   c.Put(Entry::Szekb2Raw, RawBgr(Leather()));

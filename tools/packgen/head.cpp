@@ -217,7 +217,9 @@ void MakeHead(Content& c) {
     c.PutMesh(lips[k], LipsMesh(kShapes[k]));
   }
   c.PutMesh(Entry::Vastudo, Stand());
-  c.PutMesh(Entry::Galler, Collar());
+  // The collar shows its near side only with inward normals (see
+  // WithInwardNormals): with outward ones the ring's far inner wall showed.
+  c.PutMesh(Entry::Galler, WithInwardNormals(Collar()));
   c.PutMesh(Entry::Vasztal, Table());
   c.PutMesh(Entry::Muszerb, Instrument());
 }

@@ -197,13 +197,18 @@ Picture Eye() {
   });
 }
 
-Indexed Iron(uint32_t seed, uint32_t base) {
+// Iron for the head scene's stand and table, lit from above: `height`
+// gives, for a texel row, how far above the floor (0) toward the top of
+// the piece (1) the mapping puts it, and the iron darkens toward the floor.
+// Rust in broad patches; no scratches a texel wide, which sparkled.
+template <typename Height>
+Indexed Iron(uint32_t seed, uint32_t base, Height height) {
   const Palette p = Ramp({{0, 0x050505}, {90, 0x2a2826}, {170, base}, {200, 0x8a8784}, {201, 0x4a2612}, {255, 0x9a5a2c}});
   return IndexedTexture(p, [=](int u, int v) {
-    const double rust = TileNoise(u, v, 8, seed, 4);
-    if (rust > 0.45) return 201 + Clamp((rust - 0.45) * 120, 0, 54);
-    double i = 140 + 45 * TileNoise(u, v, 32, seed + 1, 3);
-    if (std::fabs(Noise2(u / 40.0 + v / 9.0, 0.5, seed + 2, 0)) < 0.01) i = 195;  // scratches
+    const double shade = 0.4 + 0.7 * Clamp(height(v), 0, 1);
+    const double rust = TileNoise(u, v, 8, seed, 3);
+    if (rust > 0.45) return 201 + Clamp((rust - 0.45) * 120 * shade, 0, 54);
+    const double i = (140 + 40 * TileNoise(u, v, 16, seed + 1, 3)) * shade;
     return Clamp(i, 0, 200);
   });
 }
@@ -247,8 +252,17 @@ void MakeMadeTextures(Content& c) {
   c.PutTexture(Entry::Muszert2Bmp, FromColour(InstrumentFaces()));
   c.PutTexture(Entry::Smink82Bmp, FromColour(Skin()));
   c.PutTexture(Entry::Eyetex1Bmp, FromColour(Eye()));
-  c.PutTexture(Entry::Vastex3Bmp, Iron(311, 0x5a5650));
-  c.PutTexture(Entry::Asztex3Bmp, Iron(312, 0x4c5448));
+  // The stand's mapping: v = y * 80/1024 - 97 (wrapping), the floor at
+  // y = 1500 and the neck's cup at about 480.
+  c.PutTexture(Entry::Vastex3Bmp, Iron(311, 0x5a5650, [](int v) {
+    const double y = (v < 128 ? v + 97 : v - 159) * 1024 / 80.0;
+    return 1 - (y - 480) / 1020;
+  }));
+  // The table's: v = y * 58/1024 + 128, its top at y = 750.
+  c.PutTexture(Entry::Asztex3Bmp, Iron(312, 0x4c5448, [](int v) {
+    const double y = (v - 128) * 1024 / 58.0;
+    return y < 810 ? 1.2 : 0.8 - (y - 810) / 860;
+  }));
   c.PutTexture(Entry::Vasmusz2Bmp, FromColour(Gauges()));
   c.Put(Entry::BloodyRaw, RawBgr(BloodyCloth()));
   c.Put(Entry::RontgenRaw, RawBgr(Xray()));
