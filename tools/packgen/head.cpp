@@ -214,7 +214,7 @@ void MakeHead(Content& c) {
     c.PutMesh(heads[k], head);
     c.PutMesh(eyes1[k], EyeMesh(layout::kEye1, kShapes[k], head));
     c.PutMesh(eyes2[k], EyeMesh(layout::kEye2, kShapes[k], head));
-    c.PutMesh(lips[k], LipsMesh(kShapes[k]));
+    c.PutMesh(lips[k], WithInwardNormals(LipsMesh(kShapes[k])));
   }
   c.PutMesh(Entry::Vastudo, Stand());
   // The collar shows its near side only with inward normals (see

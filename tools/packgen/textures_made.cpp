@@ -245,7 +245,7 @@ void MakeMadeTextures(Content& c) {
   // The straps' rubber: the chair's straps carry inward normals (chair.cpp),
   // so its light stands mirrored here to fall from the upper left on screen.
   c.PutTexture(Entry::PhnbarnBmp, FromColour(LightSphere(Hex(0x060505), Hex(0x3a302c), Hex(0xc0b4a8), 0.4, 0.6, 10, 304)));
-  c.PutTexture(Entry::SzajenvBmp, FromColour(LightSphere(Hex(0x1a0204), Hex(0x8c2a30), Hex(0xf0a0a0), -0.2, -0.6, 8, 305)));
+  c.PutTexture(Entry::SzajenvBmp, FromColour(LightSphere(Hex(0x1a0204), Hex(0x8c2a30), Hex(0xf0a0a0), 0.2, 0.6, 8, 305)));
   c.PutTexture(Entry::CtugrempBmp, Tiles());
   c.PutTexture(Entry::OldmetalBmp, RustyMetal());
   c.PutTexture(Entry::VeruvegBmp, BloodGlass());
