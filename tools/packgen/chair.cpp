@@ -230,6 +230,9 @@ Indexed ChairRock() {
     // The falling sides, away from the sky; the side toward +x catches light.
     const double side = Smooth((r - 700) / 120);
     l *= 1 - side * (0.55 - 0.25 * Smooth((x / std::max(r, 1.0) + 1) / 2));
+    // A pool of light round the chair, the rock falling dark toward its
+    // edges, so the chair stands out as the subject.
+    l *= 0.55 + 0.55 * Smooth(1 - (r - 300) / 550);
     // The chair's shadow, thrown a little toward -x, and the dark contact
     // round each foot.
     const double sx = std::max(std::fabs(x + 110) - 250, 0.0), sy = std::max(std::fabs(y - 40) - 250, 0.0);
