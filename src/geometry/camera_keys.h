@@ -128,23 +128,27 @@ inline constexpr PathKey kDungeonPath[20] = {
     {9000, 2000, -5200, -500, 3025, 0, 658, 1},  // looks at (-1500, -3000, -800)
 };
 
-// The chair: circling it once and a half, closing in on the head ring, then
-// drawing back to one side so that "Begin." stands on the dark beside it.
+// The chair: from low in front, once round it at a distance that keeps the
+// whole chair and the dark above it in the picture (the captions stand in
+// the top corners), in to the head ring from the front left, and back with
+// the chair held in the left third, so that "Begin." stands on the dark in
+// the middle.
 inline constexpr PathKey kChairPath[14] = {
-    {0, 0, -2200, 900, 3028, 0, 0, 0},  // looks at (0, 0, 750)
-    {500, 1000, -1732, 800, 3056, 0, 341, 0},  // looks at (0, 0, 750)
-    {800, 1474, -1032, 700, 3090, 0, 626, 0},  // looks at (0, 0, 750)
-    {1100, 1594, -139, 750, 3072, 0, 967, 1},  // looks at (0, 0, 750)
-    {1400, 1299, 750, 900, 3007, 0, 1365, 2},  // looks at (0, 0, 750)
-    {1700, 581, 1597, 1100, 2940, 0, 1821, 0},  // looks at (0, 0, 750)
-    {2000, -650, 1785, 1200, 2920, 0, 2276, 0},  // looks at (0, 0, 750)
-    {2300, -1559, 900, 1000, 2982, 0, 2731, 1},  // looks at (0, 0, 750)
-    {2700, -1576, -278, 800, 3052, 0, 3186, 0},  // looks at (0, 0, 750)
-    {3000, -1061, -1061, 700, 3094, 0, 3584, 1},  // looks at (0, 0, 750)
-    {3200, -479, -1316, 900, 3002, 0, 3868, 1},  // looks at (0, 0, 750)
-    {3500, -181, -1287, 1100, 2901, 0, 4005, 2},  // looks at (0, 0, 750)
-    {3840, 0, -1000, 1300, 3072, 0, 4096, 0},  // looks at (0, 60, 1300)
-    {4800, 950, -1950, 1050, 3001, 0, 4578, 0},  // looks at (-600, -250, 800)
+    {0, 0, -2700, 650, 3108, 0, 0, 0},  // looks at (0, 0, 800)
+    {500, 1350, -2300, 750, 3079, 0, 346, 0},  // looks at (0, 0, 780)
+    {800, 1750, -1200, 1000, 3011, 0, 632, 0},  // looks at (0, 0, 800)
+    {1100, 2000, -200, 1150, 2960, 0, 959, 1},  // looks at (0, 0, 800)
+    {1400, 1650, 1250, 1250, 2932, 0, 1447, 2},  // looks at (0, 0, 800)
+    {1700, 800, 2500, 1250, 2961, 0, 1846, 0},  // looks at (0, 0, 800)
+    {2000, -900, 2450, 1250, 2961, 0, 2277, 0},  // looks at (0, 0, 800)
+    {2300, -1750, 1200, 1150, 2965, 0, 2680, 1},  // looks at (0, 0, 800)
+    {2700, -2050, -250, 1250, 2932, 0, 3151, 0},  // looks at (0, 0, 800)
+    {3000, -1500, -1500, 850, 3057, 0, 3584, 1},  // looks at (0, 0, 800)
+    {3200, -800, -1900, 700, 3119, 0, 3836, 1},  // looks at (0, 0, 850)
+    {3500, -350, -1500, 1150, 3030, 0, 3947, 2},  // looks at (0, 0, 1050)
+    {3840, -300, -1700, 1400, 3039, 0, 3755, 0},  // looks at (680, 0, 1300)
+    {4800, -2600, -1500, 1100, 3005, 0, 3072, 0},  // looks at (300, -1500, 800)
+
 };
 
 // The head (x right, y down, z away): from the whole figure in to the face,

@@ -5,6 +5,7 @@
 #include "content.h"
 #include "geometry/world_layout.h"
 #include "noise.h"
+#include "texture_kit.h"
 
 namespace packgen {
 namespace {
@@ -13,6 +14,11 @@ using assets::Entry;
 
 const Vec3 kAt{double(layout::kChair.x), double(layout::kChair.y), double(layout::kChair.z)};
 const double kSeat = layout::kSeatHeight;
+// The back: a thick pad leaning back about its foot. Thick enough that, as
+// the seat's planar mapping (along z) reads it, its front and rear faces
+// fall on separate rows of the leather texture and can be lit apart.
+const double kBackFront = 215, kBackRear = 315, kBackLean = -0.1;
+const Vec3 kBackPivot{0, kBackFront, kSeat + 30};
 
 Mesh Rock() {
   Mesh m;
@@ -91,8 +97,13 @@ Mesh Straps() {
     // own beside the legs left slits of black between post and leg.
     AddBlock(m, kAt + Vec3{s * w - 34, -d - 34, 170}, kAt + Vec3{s * w + 34, -d + 34, 250});      // ankles
   }
-  AddBlock(m, kAt + Vec3{-w - 10, d - 20, 880}, kAt + Vec3{w + 10, d + 70, 960});            // chest
-  AddBlock(m, kAt + Vec3{-w, d - 20, 560}, kAt + Vec3{w, d + 60, 620});                    // waist
+  // The chest and waist straps lean with the back and wrap it all round:
+  // upright ones stood a hair proud of its rear face, a thin black line
+  // that came and went as the camera passed behind.
+  const size_t leaning = m.vertices.size();
+  AddBlock(m, kAt + Vec3{-w - 10, kBackFront - 18, 880}, kAt + Vec3{w + 10, kBackRear + 18, 960});  // chest
+  AddBlock(m, kAt + Vec3{-w - 4, kBackFront - 14, 580}, kAt + Vec3{w + 4, kBackRear + 14, 640});    // waist
+  RotatePart(m, leaning, kAt + kBackPivot, {1, 0, 0}, kBackLean);
   AddBlock(m, kAt + Vec3{-190, 40, 1390}, kAt + Vec3{190, 110, 1450});                     // forehead
   AddBlock(m, kAt + Vec3{-w + 20, -d - 30, kSeat + 20}, kAt + Vec3{w - 20, -d + 40, kSeat + 60});  // thighs
   return m;
@@ -124,8 +135,8 @@ Mesh Seat() {
   // The back stands in the seat's rear edge and reaches into the posts at
   // its sides and the top bar over it: a back resting between them would
   // leave slits of black along its edges as it leans.
-  LappedBox(m, kAt + Vec3{-232, 215, kSeat + 30}, kAt + Vec3{232, 270, 1295});
-  RotatePart(m, back, kAt + Vec3{0, 215, kSeat + 30}, {1, 0, 0}, -0.1);  // leaning back a little
+  LappedBox(m, kAt + Vec3{-232, kBackFront, kSeat + 30}, kAt + Vec3{232, kBackRear, 1295});
+  RotatePart(m, back, kAt + kBackPivot, {1, 0, 0}, kBackLean);  // leaning back a little
   // Leather flaps hang from the seat's sides down to the cross bars, just
   // inside the legs: seen from aside, a front leg and the rear leg behind it
   // nearly meet, and the hair of black between them is leather instead.
@@ -141,13 +152,115 @@ Mesh Seat() {
   return m;
 }
 
+
+// ---- Textures. Light is painted: a key light from the chair's right (+x),
+// a little in front and above, so tops are lit, the -x sides and the
+// undersides dark, and the chair throws a shadow on its rock.
+
+// Broad forms only: the camera mostly sees the chair from a few metres, where
+// a texel of these mappings is about a pixel, and detail of a texel or two
+// shimmers as it moves. Nothing here changes faster than about six texels.
+double Smooth(double t) {
+  t = Clamp(t, 0, 1);
+  return t * t * (3 - 2 * t);
+}
+
+// The leather as the seat's planar mapping (along z) lays it out:
+// u = x * 200/1024 + 148 and v = y * 230/1024 + 148 in chair coordinates.
+// The seat's top covers u 101..194 and v 93..201; its front face reads row
+// 94; the sides of seat and back read columns 102 (-x) and 193 (+x), the
+// leather flaps under the seat columns 101 and 194. The back's front face
+// runs from v 196 at its foot to v 214 at its top, its rear face from 218
+// to 237.
+int TexV(double y) { return static_cast<int>(std::floor(y * 230 / 1024)) + 148; }
+
+Picture Leather() {
+  const Rgb lit = Hex(0x8a3a24), mid = Hex(0x5a2216), dark = Hex(0x1c0a07);
+  auto tone = [&](double l) { return l < 0.5 ? Mix(dark, mid, l * 2) : Mix(mid, lit, (l - 0.5) * 2); };
+  return ColourTexture([&](int u, int v) {
+    const double x = (u - 148 + 0.5) * 1024 / 200;  // chair coordinates of the texel
+    const double grain = 0.05 * TileNoise(u, v, 16, 261, 2);
+    double l;
+    if (v >= 216) {
+      // The back's rear face: away from the light, darkest at its foot.
+      const double up = Clamp((v - 218) / 19.0, 0, 1);
+      l = 0.16 + 0.14 * up + 0.06 * Smooth((x + 230) / 460);
+    } else if (v >= 195) {
+      // The back's front face: three padded channels, each rounded toward
+      // the light, in shadow at the foot where it meets the seat.
+      const double up = Clamp((v - 195.5) / 19.0, 0, 1);
+      const double ch = std::fmod(x + 232 + 464 * 3, 464.0 / 3) / (464.0 / 3);  // 0..1 across a channel
+      const double pad = std::sin(M_PI * ch) * 0.5 + 0.5 * std::sin(M_PI * ch - 0.9) * 0.6;
+      l = 0.35 + 0.28 * Smooth(up * 1.6) + 0.12 * pad + 0.08 * Smooth((x + 232) / 464);
+      l *= 0.75 + 0.25 * Smooth(std::min(ch, 1 - ch) * 12);  // the seams between channels
+    } else {
+      // The seat's top: one cushion, lit toward +x and the front, sinking
+      // into shadow under the back.
+      const double y = (v - 148 + 0.5) * 1024 / 230;
+      const double rim = std::min(std::min(x + 235, 235 - x), std::min(y + 240, 215 - y));
+      l = 0.5 + 0.2 * Smooth((x + 235) / 470) + 0.1 * Smooth((-y + 100) / 300);
+      l *= 0.7 + 0.3 * Smooth(rim / 60);
+      l *= 0.55 + 0.45 * Smooth((215 - y) / 90);  // the back's shadow
+    }
+    // Sides and flaps: read as one column each, so the whole face gets it.
+    if (u <= 101) l = 0.08;
+    else if (u == 102) l = 0.18;
+    else if (u == 193) l = 0.5;
+    else if (u >= 194) l = 0.2;
+    if (v == TexV(-240) && u > 102 && u < 193) l = 0.4;  // the seat's front face
+    return tone(Clamp(l + grain, 0, 1));
+  });
+}
+
+// The rock under the chair, as its planar mapping (along z) lays it out:
+// u = x * 60/1024 + 128, v = y * 60/1024 + 128. The top reaches about 45
+// texels from the centre; its falling sides lie round it out to 53.
+Indexed ChairRock() {
+  Picture p = ColourTexture([](int u, int v) {
+    const double k = 1024.0 / 60;
+    const double x = (u - 128 + 0.5) * k, y = (v - 128 + 0.5) * k, r = std::hypot(x, y);
+    // Broken slabs: broad facets, each tilted its own way toward the light.
+    double second;
+    uint32_t id;
+    const double wu = u / 36.0 + 0.35 * TileNoise(u, v, 4, 745, 3), wv = v / 36.0 + 0.35 * TileNoise(u, v, 4, 746, 3);
+    const double d = Cells2(wu, wv, 741, 7, &second, &id);
+    const double tilt = 0.14 * (HashUnit(id, 742) - 0.5) + 0.08 * Clamp((second - d) * 2, 0, 1);
+    double l = 0.5 + tilt + 0.1 * TileNoise(u, v, 8, 743, 3) + 0.14 * Smooth((x + 500) / 1400);
+    if (second - d < 0.035 * (1 + TileNoise(u, v, 16, 744, 2))) l *= 0.6;  // cracks between the slabs
+    // The falling sides, away from the sky; the side toward +x catches light.
+    const double side = Smooth((r - 700) / 120);
+    l *= 1 - side * (0.55 - 0.25 * Smooth((x / std::max(r, 1.0) + 1) / 2));
+    // A pool of light round the chair, the rock falling dark toward its
+    // edges, so the chair stands out as the subject.
+    l *= 0.55 + 0.55 * Smooth(1 - (r - 300) / 550);
+    // The chair's shadow, thrown a little toward -x, and the dark contact
+    // round each foot.
+    const double sx = std::max(std::fabs(x + 110) - 250, 0.0), sy = std::max(std::fabs(y - 40) - 250, 0.0);
+    l *= 1 - 0.5 * Smooth(1 - std::hypot(sx, sy) / 140);
+    for (int fx = -1; fx <= 1; fx += 2)
+      for (int fy = -1; fy <= 1; fy += 2) {
+        const double df = std::hypot(x - fx * 250, y - fy * 250);
+        l *= 1 - 0.55 * Smooth(1 - (df - 50) / 110);
+      }
+    return Mix(Hex(0x040404), Hex(0x7c7872), Clamp(l, 0, 1));
+  });
+  return Quantise(p, PaletteOf(p));
+}
+
 }  // namespace
 
 void MakeChair(Content& c) {
   c.PutMesh(Entry::Szikla, Rock());
+  // The chrome keeps its outward normals: it is all closed tubes, whose far
+  // halves show much as their near ones would, and the lab's light sphere it
+  // reflects is lit for outward normals.
   c.PutMesh(Entry::Metal, Frame());
-  c.PutMesh(Entry::Gumi, Straps());
+  // The straps show their near sides only with inward normals: with outward
+  // ones only their far sides were drawn, thin dark outlines across the back.
+  c.PutMesh(Entry::Gumi, WithInwardNormals(Straps()));
   c.PutMesh(Entry::Szek, Seat());
+  c.PutTexture(Entry::Rock2Bmp, ChairRock());
+  c.Put(Entry::Szekb2Raw, RawBgr(Leather()));
 }
 
 }  // namespace packgen

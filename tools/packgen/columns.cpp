@@ -2,6 +2,17 @@
 // riveted steel plates that give way to a bulging organic surface full of
 // eyes, first in flesh tones, then in red. Columns wrap, so every pattern
 // tiles across u.
+//
+// The effect draws each sample as far out as its height reaches and hides
+// whatever does not reach further, and its colours turn with the surface,
+// so light cannot simply be painted on one side of the map. It comes from
+// the relief instead: the surface is fluted in ribs whose height climbs
+// slowly with u and drops at a steep crest. On the right half of the screen
+// the samples run outward with u and every climbing face shows; on the left
+// half they run against it, the climbing faces hide behind the crests, and
+// the crests' dark steep faces fill the runs. Painting the climbing faces
+// lit and the crests in shadow so gives a column lit from the right (where
+// the moon of the picture behind stands) whichever way it has turned.
 #include <cmath>
 
 #include "content.h"
@@ -13,24 +24,56 @@ namespace {
 using assets::Entry;
 
 constexpr int kW = 128, kH = 200;
+// Eight ribs round the map; both surfaces share them, so that the crossfade
+// from one to the other keeps the light where it is.
+constexpr int kRib = 16;
+// The crest is the rib's last three columns: the steep face the left half sees.
+constexpr int kCrest = 3;
 
-// Plates 32 wide and 40 tall, staggered; seams sink, rivets rise.
-double PlateHeight(int u, int y, double* rivet = nullptr) {
-  const int row = y / 40;
-  const int pu = (u + (row % 2) * 16) % 32, py = y % 40;
-  const double seam = std::min(std::min(pu, 31 - pu), std::min(py, 39 - py));
-  double h = seam < 1.5 ? 170 : 228 + 10 * Fractal2(u / 16.0, y / 16.0, 501, 3, 8);
-  const double rx = std::min(std::fabs(pu - 4.0), std::fabs(pu - 27.0)), ry = std::min(std::fabs(py - 5.0), std::fabs(py - 34.0));
-  const double r = rx * rx + ry * ry;
-  if (r < 3) h = 250;
-  if (rivet) *rivet = r < 3 ? 1 - r / 3 : 0;
-  return h;
+// Where in its rib a column lies: 0 at the foot of the climb, 1 at the top.
+double Climb(int u) { return Clamp(double(u % kRib) / (kRib - kCrest - 1), 0, 1); }
+bool Crest(int u) { return u % kRib >= kRib - kCrest; }
+// The light on a climbing face: rising across it, then falling off before
+// the crest. The last columns of a climb peek out past the crests on the
+// shadow side, one pixel wide; dark there, they do not flicker as the
+// column turns.
+double Lit(double climb) { return climb < 0.7 ? climb / 0.7 : std::max(0.2, 1 - (climb - 0.7) * 2.7); }
+
+// The outline of the metal column down the screen: drums 40 rows tall,
+// each swelling a little in its middle, with a shallow waist at each joint.
+// Smooth in y, so the silhouette stays a clean curve.
+double MetalOutline(int y) {
+  const double t = (y % 40 + 0.5) / 40;
+  return 226 + 29 * std::sqrt(std::sin(M_PI * t));
+}
+
+// The flesh column bulges in segments like a spine, 50 rows each, and sways.
+double FleshOutline(int y) {
+  const double t = (y % 50 + 0.5) / 50;
+  return 206 + 49 * std::pow(std::sin(M_PI * t), 0.7);
+}
+
+// A rib's height: climbing from the outline less `depth` up to the outline.
+double RibHeight(int u, double outline, double depth) {
+  if (Crest(u)) return outline;
+  return outline - depth * (1 - std::pow(Climb(u), 0.8));
+}
+
+// Rivets sit on the climbing faces of every other rib, two to a drum.
+double Rivet(int u, int y) {
+  const int rib = u / kRib, row = y / 40;
+  if ((rib + row) % 2) return 0;
+  const double du = u % kRib - 8.0, dy = std::min(std::fabs(y % 40 - 10.0), std::fabs(y % 40 - 30.0));
+  return Clamp(1.6 - std::hypot(du, dy * 0.9) / 1.6, 0, 1);
 }
 
 Indexed MetalHeights() {
   Indexed m{kW, kH, std::vector<uint8_t>(kW * kH), Ramp({{0, 0x000000}, {255, 0xffffff}})};
   for (int y = 0; y < kH; ++y)
-    for (int u = 0; u < kW; ++u) m.pixels[y * kW + u] = Byte(PlateHeight(u, y));
+    for (int u = 0; u < kW; ++u) {
+      const double outline = MetalOutline(y);
+      m.pixels[y * kW + u] = Byte(RibHeight(u, outline, 110) + 8 * Rivet(u, y));
+    }
   return m;
 }
 
@@ -38,50 +81,51 @@ Picture MetalColours() {
   Picture p(kW, kH);
   for (int y = 0; y < kH; ++y)
     for (int u = 0; u < kW; ++u) {
-      double rivet;
-      const double h = PlateHeight(u, y, &rivet);
-      Rgb c = Scale(Hex(0x5a7088), 0.55 + 0.35 * (h - 170) / 80 + 0.1 * Fractal2(u / 8.0, y / 8.0, 502, 3, 16));
-      c = Mix(c, Hex(0xd0dcea), rivet);
-      // Light from the left of the cylinder: columns are its circumference.
-      c = Scale(c, 0.75 + 0.25 * std::cos(2 * M_PI * u / kW));
-      if (Fractal2(u / 10.0, y / 10.0, 503, 3, 12) > 0.55) c = Mix(c, Hex(0x6a3a20), 0.6);  // rust
+      const double climb = Climb(u);
+      const double joint = Clamp(1 - std::fabs(y % 40 - 0.5 - (y % 40 < 20 ? 0 : 39)) / 3, 0, 1);
+      // Broad streaks of wear down each rib; no detail finer than a few
+      // columns, which would flicker as the column turns.
+      const double wear = 0.08 * Fractal2(u / 8.0, y / 24.0, 502, 3, 16);
+      const double lit = Lit(climb);
+      Rgb c = Scale(Hex(0x5a7898), 0.3 + 0.8 * lit * lit + wear);
+      c = Mix(c, Hex(0xd8e4f4), Rivet(u, y) * 0.8);
+      c = Scale(c, 1 - 0.45 * joint);
+      if (Crest(u)) c = Scale(Hex(0x1a2230), 0.9 + 0.25 * (1 - joint) + wear);
+      if (Fractal2(u / 10.0, y / 14.0, 503, 3, 12) > 0.5) c = Mix(c, Scale(Hex(0x6a3a20), Crest(u) ? 0.4 : 1), 0.55);  // rust
       p.At(u, y) = c;
     }
   return p;
 }
 
-// Eyes on the flesh: each a bulge with a sunken pupil.
+// Eyes on the flesh, each on a rib's climbing face: a lidded bulge with a
+// dark pupil, looking out of the lit side.
 struct EyeSpot {
   double u, y, r;
 };
 std::vector<EyeSpot> Eyes() {
   std::vector<EyeSpot> eyes;
-  for (int k = 0; k < 9; ++k) eyes.push_back({HashUnit(k, 511) * kW, 14 + k * 21.0 + 6 * HashUnit(k, 512), 10 + 6 * HashUnit(k, 513)});
+  for (int k = 0; k < 10; ++k) {
+    const int rib = (k * 3 + (k / 4)) % (kW / kRib);
+    eyes.push_back({rib * kRib + 6.0, 12 + k * 19.0 + 5 * HashUnit(k, 512), 6.5 + 1.5 * HashUnit(k, 513)});
+  }
   return eyes;
-}
-double WrapDistance(double du) {
-  du = std::fmod(std::fabs(du), double(kW));
-  return std::min(du, kW - du);
 }
 
 double FleshHeight(int u, int y, double* eyeness = nullptr, double* pupil = nullptr) {
-  double h = 205 + 30 * Fractal2(u / 16.0, y / 16.0, 521, 4, 8);
+  const double outline = FleshOutline(y);
+  double h = RibHeight(u, outline, 115) + 6 * Fractal2(u / 16.0, y / 12.0, 521, 3, 8);
   double e = 0, p = 0;
   for (const EyeSpot& s : Eyes()) {
-    const double d = std::hypot(WrapDistance(u - s.u), y - s.y) / s.r;
-    if (d < 1.4) {
-      const double bulge = std::max(0.0, 1 - d * d);
-      h = std::max(h, 215 + 40 * bulge);
-      e = std::max(e, Clamp(1.4 - d, 0, 1));
-      if (d < 0.35) {
-        h -= 30;
-        p = 1;
-      }
+    const double d = std::hypot((u - s.u) * 1.6, (y - s.y) * 0.8) / s.r;  // narrow: clear of the crest
+    if (d < 1.3) {
+      h += 18 * std::max(0.0, 1 - d * d);
+      e = std::max(e, Clamp((1.3 - d) * 2.5, 0, 1));
+      if (d < 0.38) p = 1;
     }
   }
   if (eyeness) *eyeness = e;
   if (pupil) *pupil = p;
-  return Clamp(h, 150, 255);
+  return Clamp(h, 0, 255);
 }
 
 Indexed FleshHeights() {
@@ -96,15 +140,23 @@ Picture FleshColours(bool red) {
   for (int y = 0; y < kH; ++y)
     for (int u = 0; u < kW; ++u) {
       double eye, pupil;
-      const double h = FleshHeight(u, y, &eye, &pupil);
-      const Rgb skin = red ? Hex(0x8a1410) : Hex(0xc89a86);
-      Rgb c = Scale(skin, 0.5 + 0.5 * (h - 180) / 75);
-      const double vein = std::fabs(Fractal2(u / 12.0, y / 12.0, 531, 3, 10));
-      if (vein < 0.05) c = Mix(c, red ? Hex(0x300404) : Hex(0x7a3040), 0.7);
-      c = Mix(c, red ? Hex(0xd0a090) : Hex(0xeee6da), eye * 0.9);
-      if (eye > 0.6) c = Mix(c, red ? Hex(0x600808) : Hex(0x4a6a5a), Clamp((eye - 0.6) * 3, 0, 1));  // iris
+      FleshHeight(u, y, &eye, &pupil);
+      const double climb = Climb(u);
+      // The folds between the segments sink into shadow.
+      const double fold = Clamp(1 - std::fabs(y % 50 - 0.5 - (y % 50 < 25 ? 0 : 49)) / 5, 0, 1);
+      const Rgb skin = red ? Hex(0xa8201a) : Hex(0xd0a08c);
+      const double lit = Lit(climb);
+      Rgb c = Scale(skin, 0.3 + 0.75 * lit * lit + 0.08 * Fractal2(u / 8.0, y / 16.0, 532, 3, 16));
+      const double vein = std::fabs(Fractal2(u / 24.0, y / 20.0, 531, 2, 5));
+      if (vein < 0.06) c = Mix(c, red ? Hex(0x3a0606) : Hex(0x7a3040), 0.5 * climb + 0.2);
+      c = Scale(c, 1 - 0.5 * fold);
+      if (eye > 0) {
+        Rgb white = Scale(red ? Hex(0xe0b0a0) : Hex(0xf0e8dc), 0.6 + 0.4 * lit);
+        c = Mix(c, white, eye);
+        if (eye > 0.75) c = Mix(c, red ? Hex(0x701010) : Hex(0xb08a2a), Clamp((eye - 0.75) * 5, 0, 1));  // a yellow iris
+      }
       if (pupil > 0) c = Hex(0x050303);
-      c = Scale(c, 0.75 + 0.25 * std::cos(2 * M_PI * u / kW));
+      if (Crest(u)) c = Scale(red ? Hex(0x2a0504) : Hex(0x3a2024), 0.9 + 0.25 * (1 - fold));
       p.At(u, y) = c;
     }
   return p;

@@ -87,25 +87,48 @@ Mesh HeadMesh(const Expression& e) {
   return m;
 }
 
-// An eyeball's front half: a pole looking at the viewer and three rings.
-Mesh EyeMesh(layout::Point centre, const Expression& e) {
+// How far in front of the face each shape's head mesh lies at (x, y): the
+// nearest of its faces over that point, seen along z.
+double FaceZ(const Mesh& head, double x, double y) {
+  double best = 1e9;
+  for (const auto& f : head.faces) {
+    const Vec3 a = head.vertices[f[0]], b = head.vertices[f[1]], c = head.vertices[f[2]];
+    const double det = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (std::fabs(det) < 1e-9) continue;
+    const double s = ((x - a.x) * (c.y - a.y) - (c.x - a.x) * (y - a.y)) / det;
+    const double t = ((b.x - a.x) * (y - a.y) - (x - a.x) * (b.y - a.y)) / det;
+    if (s < -1e-6 || t < -1e-6 || s + t > 1 + 1e-6) continue;
+    best = std::fmin(best, a.z + s * (b.z - a.z) + t * (c.z - a.z));
+  }
+  return best;
+}
+
+// An eye: a low dome laid on the face of the head's shape, a pole and three
+// rings. A whole eyeball in front of the face poked out past the cheek's
+// outline whenever the camera swung to one side; lying on the face it stays
+// inside the head's outline from every side. Turning the eye slides its
+// middle (the iris) aside within the fixed rim; closing it sinks the dome
+// behind the lids.
+Mesh EyeMesh(layout::Point centre, const Expression& e, const Mesh& head) {
   Mesh m;
   const Vec3 c = P(centre);
   const double r = layout::kEyeRadius * e.eyeScale;
-  const double squash = 1 - 0.85 * e.lids;  // closed: flat and pulled back behind the lids
-  const Vec3 at = c + Vec3{0, 0, 25 * e.lids};
-  const uint16_t pole = m.Add(at + Vec3{0, 0, -r});
+  const double squash = 1 - 0.85 * e.lids;
+  auto at = [&](int k, double a) {
+    const double lat = M_PI / 2 * k / 3;
+    const double x = c.x + std::sin(lat) * std::cos(a) * r + std::sin(e.eyeTurn) * r * 0.7 * (1 - k / 3.0);
+    const double y = c.y + std::sin(lat) * std::sin(a) * r * squash;
+    const double dome = 3 + 9 * std::cos(lat);
+    return Vec3{x, y, FaceZ(head, x, y) - dome * (1 - e.lids) + 22 * e.lids};
+  };
+  const uint16_t pole = m.Add(at(0, 0));
   for (int k = 1; k <= 3; ++k)
-    for (int s = 0; s < 8; ++s) {
-      const double lat = M_PI / 2 * k / 3, a = 2 * M_PI * s / 8;
-      m.Add(at + Vec3{std::sin(lat) * std::cos(a) * r, std::sin(lat) * std::sin(a) * r * squash, -std::cos(lat) * r});
-    }
+    for (int s = 0; s < 8; ++s) m.Add(at(k, 2 * M_PI * s / 8));
   auto v = [](int k, int s) { return 1 + (k - 1) * 8 + (s % 8); };
   for (int s = 0; s < 8; ++s) {
     m.Tri(pole, v(1, s), v(1, s + 1));
     for (int k = 1; k < 3; ++k) m.Quad(v(k, s), v(k + 1, s), v(k + 1, s + 1), v(k, s + 1));
   }
-  RotatePart(m, 0, c, {0, 1, 0}, -e.eyeTurn);
   return m;
 }
 
@@ -187,13 +210,16 @@ void MakeHead(Content& c) {
   const Entry eyes2[5] = {Entry::Eye2, Entry::Eye2A, Entry::Eye2B, Entry::Eye2C, Entry::Eye2E};
   const Entry lips[5] = {Entry::Lips, Entry::LipsA, Entry::LipsB, Entry::LipsC, Entry::LipsE};
   for (int k = 0; k < 5; ++k) {
-    c.PutMesh(heads[k], HeadMesh(kShapes[k]));
-    c.PutMesh(eyes1[k], EyeMesh(layout::kEye1, kShapes[k]));
-    c.PutMesh(eyes2[k], EyeMesh(layout::kEye2, kShapes[k]));
-    c.PutMesh(lips[k], LipsMesh(kShapes[k]));
+    const Mesh head = HeadMesh(kShapes[k]);
+    c.PutMesh(heads[k], head);
+    c.PutMesh(eyes1[k], EyeMesh(layout::kEye1, kShapes[k], head));
+    c.PutMesh(eyes2[k], EyeMesh(layout::kEye2, kShapes[k], head));
+    c.PutMesh(lips[k], WithInwardNormals(LipsMesh(kShapes[k])));
   }
   c.PutMesh(Entry::Vastudo, Stand());
-  c.PutMesh(Entry::Galler, Collar());
+  // The collar shows its near side only with inward normals (see
+  // WithInwardNormals): with outward ones the ring's far inner wall showed.
+  c.PutMesh(Entry::Galler, WithInwardNormals(Collar()));
   c.PutMesh(Entry::Vasztal, Table());
   c.PutMesh(Entry::Muszerb, Instrument());
 }

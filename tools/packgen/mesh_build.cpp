@@ -237,6 +237,12 @@ std::vector<uint8_t> WritePointObject(const std::vector<Vec3>& points, bool corn
   return out;
 }
 
+Mesh WithInwardNormals(Mesh m) {
+  if (m.normals.size() != m.vertices.size()) m.normals = SmoothNormals(m);
+  for (Vec3& n : m.normals) n = n * -1;
+  return m;
+}
+
 void RotatePart(Mesh& m, size_t first, Vec3 centre, Vec3 axis, double angle) {
   axis = Normalised(axis);
   const double c = std::cos(angle), s = std::sin(angle);

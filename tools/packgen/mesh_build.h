@@ -78,6 +78,13 @@ void RotatePart(Mesh& m, size_t first, Vec3 centre, Vec3 axis, double angle);
 // The .wob PolygonObject: box corners, vertices, faces, normals; zero padded
 // to `size` bytes. Fails loudly (abort with a message) when it does not fit.
 std::vector<uint8_t> WritePolygonObject(const Mesh& m, uint32_t size, const char* what);
+
+// The mesh with its normals (smooth ones if it has none of its own) turned
+// inward. The environment-mapped kind that culls by normals skips a face
+// whose corners' rotated normals all face the eye, so an object drawn so
+// needs inward normals to show its near side; they read the environment
+// texture from the opposite side, which its light sphere must allow for.
+Mesh WithInwardNormals(Mesh m);
 // A PointObject of the given points, zero padded to size. With corners, the
 // eight corners of the points' box come first.
 std::vector<uint8_t> WritePointObject(const std::vector<Vec3>& points, bool corners, uint32_t size, const char* what);

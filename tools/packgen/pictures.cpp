@@ -220,6 +220,10 @@ Picture Chamber() {
       Rgb c = Scale(Mix(Hex(0x2a1a3a), Hex(0x4a3058), brick - 0.4), light * (0.85 + 0.2 * Fractal2(x / 20.0, y / 20.0, 432, 3)));
       const double arch = std::hypot((x - 160) / 130.0, (y - 200) / 190.0);
       if (arch > 1 && arch < 1.06) c = Scale(c, 0.4);  // the vault's edge
+      // The dialogue's captions stand in the top corners: the caption glow
+      // only adds light, so the wall falls into shadow there.
+      const double corner = Clamp((34 - y) / 20.0, 0, 1) * Clamp((std::fabs(x - 160.0) - 40) / 30, 0, 1);
+      c = Scale(c, 1 - 0.75 * corner);
       p.At(x, y) = c;
     }
   return p;

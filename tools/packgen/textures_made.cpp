@@ -144,17 +144,6 @@ Picture InstrumentFaces() {
   return p;
 }
 
-Picture Leather() {
-  return ColourTexture([](int u, int v) {
-    double second;
-    const double d = Cells2(u / 6.0, v / 6.0, 261, 42, &second);
-    const double crack = Clamp((second - d) * 5, 0, 1);
-    Rgb c = Scale(Hex(0x4a1a12), 0.6 + 0.5 * crack + 0.2 * TileNoise(u, v, 8, 262, 3));
-    if ((u % 64 == 10 || v % 64 == 10) && (u + v) % 6 < 3) c = Hex(0x9a8a70);  // stitches
-    return c;
-  });
-}
-
 // Face paint for the head, laid out as the head's planar mapping reads it:
 // u = x * 420/1024 + 128, v = y * 420/1024 + 50, wrapping every 256.
 Picture Skin() {
@@ -174,7 +163,17 @@ Picture Skin() {
     c = Mix(c, Hex(0x8c4a4e), Clamp(0.7 * g(std::fabs(x) - 55, y - my, 30, 20), 0, 1));
     c = Mix(c, Hex(0x30201e), Clamp(g(std::fabs(x) - 18, y - 105, 9, 6), 0, 1));  // nostrils
     c = Mix(c, Hex(0x8a7a80), Clamp(0.4 * g(x, y - 240, 90, 25), 0, 1));  // under the chin
-    return c;
+    // The key light, from the viewer's upper left as the room's lamp and
+    // the glossy light the head reflects both fall: the head's front taken
+    // as a sphere, lit by its normal, with the side and the jaw's underside
+    // turned away going dark.
+    const double nx = Clamp((x - layout::kHeadCentre.x) / layout::kHeadRadius.x, -1, 1);
+    const double ny = Clamp((y - layout::kHeadCentre.y) / layout::kHeadRadius.y, -1, 1);
+    const double nz = -std::sqrt(std::fmax(1 - nx * nx - ny * ny, 0.0));
+    const double lx = -0.42, ly = -0.42, lz = -0.8;
+    double lambert = std::fmax(nx * lx + ny * ly + nz * lz, 0.0);
+    if (y > 250) lambert = std::fmin(lambert, 0.3);  // the neck, under the jaw
+    return Scale(c, 0.38 + 0.7 * lambert);
   });
 }
 
@@ -183,23 +182,33 @@ Picture Eye() {
   return ColourTexture([](int u, int v) {
     const double dx = u - 128, dy = v - 128, r = std::hypot(dx, dy);
     Rgb c = Mix(Hex(0xeae4da), Hex(0x9a7e78), Clamp((r - 55) / 60, 0, 1));
-    const double vein = std::fabs(Noise2(std::atan2(dy, dx) * 6, r / 20, 281, 0));
-    if (vein < 0.025 && r > 70) c = Mix(c, Hex(0xa02020), Clamp((r - 70) / 40, 0, 0.6));
+    // A faint red flush toward the rim rather than thread veins, which came
+    // out as single red pixels that sparkled as the head moved.
+    c = Mix(c, Hex(0xb04a44), Clamp((r - 80) / 60, 0, 0.35) * (0.6 + 0.4 * Noise2(std::atan2(dy, dx) * 3, 0.5, 281, 0)));
     if (r < 44) c = Mix(Hex(0x8fa0a8), Hex(0x4e5e68), Clamp(0.5 + 0.5 * Noise2(std::atan2(dy, dx) * 8, 0.5, 282, 0), 0, 1));
     if (r < 44 && r > 40) c = Hex(0x2c3438);
     if (r < 17) c = Hex(0x050505);
     if (std::hypot(dx + 12, dy + 14) < 6) c = Hex(0xffffff);  // a glint
-    return c;
+    // The eye is not lit by the renderer: shade it here, the white dimming
+    // toward the rim and under the upper lid's shadow, so that it sits in
+    // the face instead of glowing on it.
+    const double rim = Clamp((r - 60) / 55, 0, 1), lid = Clamp((-dy - 45) / 50, 0, 1);
+    return Scale(c, (1 - 0.45 * rim) * (1 - 0.5 * lid) * 0.85);
   });
 }
 
-Indexed Iron(uint32_t seed, uint32_t base) {
+// Iron for the head scene's stand and table, lit from above: `height`
+// gives, for a texel row, how far above the floor (0) toward the top of
+// the piece (1) the mapping puts it, and the iron darkens toward the floor.
+// Rust in broad patches; no scratches a texel wide, which sparkled.
+template <typename Height>
+Indexed Iron(uint32_t seed, uint32_t base, Height height) {
   const Palette p = Ramp({{0, 0x050505}, {90, 0x2a2826}, {170, base}, {200, 0x8a8784}, {201, 0x4a2612}, {255, 0x9a5a2c}});
   return IndexedTexture(p, [=](int u, int v) {
-    const double rust = TileNoise(u, v, 8, seed, 4);
-    if (rust > 0.45) return 201 + Clamp((rust - 0.45) * 120, 0, 54);
-    double i = 140 + 45 * TileNoise(u, v, 32, seed + 1, 3);
-    if (std::fabs(Noise2(u / 40.0 + v / 9.0, 0.5, seed + 2, 0)) < 0.01) i = 195;  // scratches
+    const double shade = 0.4 + 0.7 * Clamp(height(v), 0, 1);
+    const double rust = TileNoise(u, v, 8, seed, 3);
+    if (rust > 0.45) return 201 + Clamp((rust - 0.45) * 120 * shade, 0, 54);
+    const double i = (140 + 40 * TileNoise(u, v, 16, seed + 1, 3)) * shade;
     return Clamp(i, 0, 200);
   });
 }
@@ -233,20 +242,30 @@ void MakeMadeTextures(Content& c) {
   c.PutTexture(Entry::Infenv2Bmp, FromColour(LightSphere(Hex(0x06080a), Hex(0x7d8c96), Hex(0xf4f8ff), -0.5, -0.8, 9, 301)));
   c.PutTexture(Entry::Infenv2sBmp, FromColour(LightSphere(Hex(0x020308), Hex(0x3a4a6a), Hex(0xd0e0ff), 0.4, -0.7, 12, 302)));
   c.PutTexture(Entry::PhnglitBmp, FromColour(LightSphere(Hex(0x281e1a), Hex(0xd8ccbc), Hex(0xfff6e6), -0.3, -0.5, 6, 303)));
-  c.PutTexture(Entry::PhnbarnBmp, FromColour(LightSphere(Hex(0x030202), Hex(0x2a1c16), Hex(0x9a8a80), -0.4, -0.6, 14, 304)));
-  c.PutTexture(Entry::SzajenvBmp, FromColour(LightSphere(Hex(0x1a0204), Hex(0x8c2a30), Hex(0xf0a0a0), -0.2, -0.6, 8, 305)));
+  // The straps' rubber: the chair's straps carry inward normals (chair.cpp),
+  // so its light stands mirrored here to fall from the upper left on screen.
+  c.PutTexture(Entry::PhnbarnBmp, FromColour(LightSphere(Hex(0x060505), Hex(0x3a302c), Hex(0xc0b4a8), 0.4, 0.6, 10, 304)));
+  c.PutTexture(Entry::SzajenvBmp, FromColour(LightSphere(Hex(0x1a0204), Hex(0x8c2a30), Hex(0xf0a0a0), 0.2, 0.6, 8, 305)));
   c.PutTexture(Entry::CtugrempBmp, Tiles());
   c.PutTexture(Entry::OldmetalBmp, RustyMetal());
   c.PutTexture(Entry::VeruvegBmp, BloodGlass());
   c.PutTexture(Entry::Muszert2Bmp, FromColour(InstrumentFaces()));
   c.PutTexture(Entry::Smink82Bmp, FromColour(Skin()));
   c.PutTexture(Entry::Eyetex1Bmp, FromColour(Eye()));
-  c.PutTexture(Entry::Vastex3Bmp, Iron(311, 0x5a5650));
-  c.PutTexture(Entry::Asztex3Bmp, Iron(312, 0x4c5448));
+  // The stand's mapping: v = y * 80/1024 - 97 (wrapping), the floor at
+  // y = 1500 and the neck's cup at about 480.
+  c.PutTexture(Entry::Vastex3Bmp, Iron(311, 0x5a5650, [](int v) {
+    const double y = (v < 128 ? v + 97 : v - 159) * 1024 / 80.0;
+    return 1 - (y - 480) / 1020;
+  }));
+  // The table's: v = y * 58/1024 + 128, its top at y = 750.
+  c.PutTexture(Entry::Asztex3Bmp, Iron(312, 0x4c5448, [](int v) {
+    const double y = (v - 128) * 1024 / 58.0;
+    return y < 810 ? 1.2 : 0.8 - (y - 810) / 860;
+  }));
   c.PutTexture(Entry::Vasmusz2Bmp, FromColour(Gauges()));
   c.Put(Entry::BloodyRaw, RawBgr(BloodyCloth()));
   c.Put(Entry::RontgenRaw, RawBgr(Xray()));
-  c.Put(Entry::Szekb2Raw, RawBgr(Leather()));
 }
 
 }  // namespace packgen
