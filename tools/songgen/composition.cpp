@@ -289,8 +289,13 @@ void Picture(Section& s) {
   }
   s.Effect(0, kChPadA, 'X', 0x10);
   s.Effect(0, kChPadB, 'X', 0x70);
+  // A bell as the picture wakes, and one as each new swirl joins (the
+  // second, third and fourth at ShowTicks 38400, 39040 and 39680: rows 81,
+  // 98 and 118, the breath at row 96 counted).
   s.Note(48, kChBell, kBell, "a5", 22);
-  s.Note(112, kChBell, kBell, "f5", 20);
+  s.Note(81, kChBell, kBell, "d5", 20);
+  s.Note(98, kChBell, kBell, "f5", 20);
+  s.Note(118, kChBell, kBell, "e5", 18);
   s.Global(96, 'S', 0xE3);  // hold a breath: the row plays four times
   s.Off(n - 1, kChChoir);
 }
