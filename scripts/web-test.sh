@@ -5,6 +5,9 @@
 # Debian's chromium and, from npm, playwright-core to drive it.
 #
 #   scripts/web-test.sh [--shot SCENE FILE | --measure SECONDS]
+#
+# WEB_ROOT=DIR serves DIR instead of build-web/: an unpacked web archive of
+# scripts/release.sh, say.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,7 +23,8 @@ if [ ! -d "$tools_dir/node_modules/playwright-core" ]; then
 fi
 
 port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web >/dev/null 2>&1 &
+web_root=$(realpath "${WEB_ROOT:-build-web}")
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$web_root" >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
