@@ -6,12 +6,12 @@
 #
 #   scripts/web-test.sh [--shot SCENE FILE | --measure SECONDS]
 #
-# WEB_ROOT=DIR serves DIR instead of build-web/: an unpacked web archive of
-# scripts/release.sh, say.
+# WEB_ROOT=DIR serves DIR instead of build-web/, without building the page:
+# an unpacked web archive of scripts/release.sh, say.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/web.sh --build-only
+[ -n "${WEB_ROOT:-}" ] || scripts/web.sh --build-only
 scripts/deps.sh chromium
 command -v npm >/dev/null || scripts/deps.sh npm
 cmake --build build --target hollowmoor
@@ -32,7 +32,10 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-cd build-web
+# The test copies the page into folders of its own under the served root
+# (a missing and a damaged pack), so it runs from that root.
+root=$(pwd)
+cd "$web_root"
 mkdir -p web-test/run
-NODE_PATH="$PWD/web-test/node_modules" node ../tests/web/page_test.cjs "http://127.0.0.1:$port/" \
-  ../build/hollowmoor ../build web-test/run "$@"
+NODE_PATH="$root/$tools_dir/node_modules" node "$root/tests/web/page_test.cjs" "http://127.0.0.1:$port/" \
+  "$root/build/hollowmoor" "$root/build" web-test/run "$@"
