@@ -29,9 +29,10 @@ say() { echo "release: $*" >&2; }
 version=$(sed -n 's/^project(hollowmoor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { say "no version in CMakeLists.txt"; exit 1; }
 
-# git names the commit in --version; zip packs the Windows download; CPack
+# git names the commit in --version; zip packs the Windows download (and unzip
+# lists it); CPack
 # reads the program's shared libraries with file and dpkg-shlibdeps.
-scripts/deps.sh git zip file dpkg-dev
+scripts/deps.sh git zip unzip file dpkg-dev
 mkdir -p dist
 
 # The native build makes the data files every package carries.
