@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang
   libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev libstb-dev libfreetype-dev fonts-dejavu-core fonts-dejavu-extra
   ffmpeg  # --capture encodes through the ffmpeg command
+  help2man desktop-file-utils  # the manual page from --help; the desktop entry's check
   "$@"
 )
 

@@ -5,10 +5,13 @@
 # Debian's chromium and, from npm, playwright-core to drive it.
 #
 #   scripts/web-test.sh [--shot SCENE FILE | --measure SECONDS]
+#
+# WEB_ROOT=DIR serves DIR instead of build-web/, without building the page:
+# an unpacked web archive of scripts/release.sh, say.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/web.sh --build-only
+[ -n "${WEB_ROOT:-}" ] || scripts/web.sh --build-only
 scripts/deps.sh chromium
 command -v npm >/dev/null || scripts/deps.sh npm
 cmake --build build --target hollowmoor
@@ -20,7 +23,8 @@ if [ ! -d "$tools_dir/node_modules/playwright-core" ]; then
 fi
 
 port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web >/dev/null 2>&1 &
+web_root=$(realpath "${WEB_ROOT:-build-web}")
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$web_root" >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do
@@ -28,7 +32,10 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-cd build-web
+# The test copies the page into folders of its own under the served root
+# (a missing and a damaged pack), so it runs from that root.
+root=$(pwd)
+cd "$web_root"
 mkdir -p web-test/run
-NODE_PATH="$PWD/web-test/node_modules" node ../tests/web/page_test.cjs "http://127.0.0.1:$port/" \
-  ../build/hollowmoor ../build web-test/run "$@"
+NODE_PATH="$root/$tools_dir/node_modules" node "$root/tests/web/page_test.cjs" "http://127.0.0.1:$port/" \
+  "$root/build/hollowmoor" "$root/build" web-test/run "$@"

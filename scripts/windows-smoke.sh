@@ -141,7 +141,8 @@ fi
 
 # A windowed program's text still reaches where it is sent.
 version=$(cd "$smoke" && timeout 600 "$wine" hollowmoor.exe --version 2>&1 | tr -d '\r')
-[ "$version" = "hollowmoor $(sed -n 's/^project(hollowmoor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)" ] ||
+project_version=$(sed -n 's/^project(hollowmoor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[[ "$version" =~ ^hollowmoor\ ${project_version//./\\.}(\ \(commit\ [0-9a-f]+(,\ with\ changes)?\))?$ ]] ||
   fail "--version printed \"$version\""
 say "--version: $version"
 
@@ -150,8 +151,16 @@ say "--version: $version"
 native_exe="$native/hollowmoor"
 [ -x "$native_exe" ] || cmake --build "$native" --target hollowmoor
 rm -rf "$smoke/frames-windows" "$smoke/frames-native"
+# Started from another folder with no --data, as from a shortcut or a
+# console elsewhere: the program finds the data files beside itself, as in
+# the zip of scripts/release.sh.
+mkdir -p "$smoke/elsewhere"
+checked=$(cd "$smoke/elsewhere" && timeout 600 "$wine" ../hollowmoor.exe --check-data 2>&1 | tr -d '\r')
+grep -q "^checking the data files in .* (the program's folder)$" <<<"$checked" ||
+  fail "--check-data from another folder did not use the program's folder: $checked"
+say "--check-data from another folder: $(head -n 1 <<<"$checked")"
 started=$(date +%s)
-(cd "$smoke" && timeout 1800 "$wine" hollowmoor.exe --frames frames-windows --at "$frames" --fps $frame_fps --data . \
+(cd "$smoke/elsewhere" && timeout 1800 "$wine" ../hollowmoor.exe --frames ../frames-windows --at "$frames" --fps $frame_fps \
   >"$smoke/frames.log" 2>&1) || fail "--frames under Wine: $(tail -n 3 "$smoke/frames.log")"
 say "frames under Wine took $(($(date +%s) - started))s"
 "$native_exe" --frames "$smoke/frames-native" --at "$frames" --fps $frame_fps --data "$smoke" >/dev/null 2>&1 ||

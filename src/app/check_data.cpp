@@ -59,10 +59,13 @@ bool ReportMusicStart(const std::string& dataDir, std::FILE* err) {
   return true;
 }
 
-int CheckData(const std::string& folder, std::FILE* out) {
+int CheckData(const std::string& folder, std::FILE* out, const char* reason) {
   using namespace assets;
   const std::string shown = FolderShown(folder);
-  std::fprintf(out, "checking the data files in %s\n", shown.c_str());
+  if (reason != nullptr)
+    std::fprintf(out, "checking the data files in %s (%s)\n", shown.c_str(), reason);
+  else
+    std::fprintf(out, "checking the data files in %s\n", shown.c_str());
   uint32_t problems = 0;
 
   char path[4096];

@@ -18,7 +18,8 @@ bool ReportMusicStart(const std::string& dataDir, std::FILE* err);
 
 // Reads hollowmr.dat and hollowmr.s3m from folder ("" = current), prints one
 // line per problem and a summary to out. Returns 0 only when the pack is whole
-// and the music file can be read.
-int CheckData(const std::string& folder, std::FILE* out);
+// and the music file can be read. reason, when given, says how the folder was
+// chosen ("the program's folder", ...).
+int CheckData(const std::string& folder, std::FILE* out, const char* reason = nullptr);
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/check_data.h"
+#include "app/data_search.h"
 #include "app/frame_check.h"
 #include "app/options.h"
 #include "app/render_music.h"
@@ -10,9 +11,7 @@
 #include "platform/console.h"
 #include "platform/process.h"
 
-#ifndef HOLLOWMOOR_VERSION
-#define HOLLOWMOOR_VERSION "0.0.0"
-#endif
+#include "hollowmoor_version.h"
 
 int main(int argc, char** argv) {
   platform::AttachParentConsole();
@@ -35,13 +34,21 @@ int main(int argc, char** argv) {
       return 0;
     case app::Mode::ListScenes:
       return app::ListScenes(stdout);
+    case app::Mode::RenderMusic:
+      return app::RenderMusic(options.musicIn, options.wavOut, options.secondsGiven ? options.seconds : 0);
+    default:
+      break;
+  }
+
+  // Every mode below reads the data files.
+  const char* reason = nullptr;
+  options.dataDir = app::ChooseDataFolder(options.dataDir, &reason, stderr);
+  switch (options.mode) {
     case app::Mode::CheckData:
-      return app::CheckData(options.dataDir, stdout);
+      return app::CheckData(options.dataDir, stdout, reason);
     case app::Mode::CheckFrames:
       return app::RunFrameCheck(options.dataDir, options.fpsGiven ? 1000 / options.fps : 80, options.measuresOut,
                                 stdout);
-    case app::Mode::RenderMusic:
-      return app::RenderMusic(options.musicIn, options.wavOut, options.secondsGiven ? options.seconds : 0);
     default:
       break;
   }

@@ -172,9 +172,12 @@ bool WantsVirtualRun(const Options& o) {
 }
 
 const char* UsageText() {
-  return "usage: hollowmoor [options]\n"
+  return "Usage: hollowmoor [options]\n\n"
          "With no options the show asks \"fullscreen?\" and plays from the data files\n"
-         "hollowmr.dat and hollowmr.s3m in the current folder.\n"
+         "hollowmr.dat and hollowmr.s3m, found in the first of these folders that holds\n"
+         "hollowmr.dat: the current folder, the program's folder, ../share/hollowmoor\n"
+         "beside the program's folder, and DIR/hollowmoor for each DIR of XDG_DATA_DIRS\n"
+         "(/usr/local/share:/usr/share when unset). --data DIR names the folder instead.\n"
          "\n"
          "  --windowed             skip the question, play in a window (320x200)\n"
          "  --fullscreen           skip the question, play full screen\n"
@@ -206,7 +209,8 @@ const char* UsageText() {
          "  --nosound              play without sound: no audio device is opened (the\n"
          "                         window keeps the real clock; recordings get silence)\n"
          "  --bench [--json FILE]  every scene as fast as it goes: frame rates per scene\n"
-         "  --check-data [DIR]     check the data files and exit\n"
+         "  --check-data [DIR]     check the data files (in DIR, or the folder the search\n"
+         "                         finds, named with how it was found) and exit\n"
          "  --check-frames [--fps N] [--measures FILE]\n"
          "                         play the show on the virtual clock (12.5 frames per\n"
          "                         second) and judge its frames scene by scene: blank,\n"

@@ -40,4 +40,8 @@ bool StderrIsTerminal();
 // as 0 or one quantum there; sums over many frames are still right.
 double ThreadCpuSeconds();
 
+// The folder holding the running program's file, or empty when the system
+// does not say (a browser).
+std::string ProgramFolder();
+
 }  // namespace platform

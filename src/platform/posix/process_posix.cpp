@@ -51,4 +51,16 @@ double ThreadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Linux names the program's file in /proc; elsewhere (a browser) the link is
+// not there and the answer is empty.
+std::string ProgramFolder() {
+  char path[4096];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return {};
+  std::string folder(path, static_cast<size_t>(n));
+  const size_t slash = folder.rfind('/');
+  if (slash == std::string::npos) return {};
+  return slash == 0 ? "/" : folder.substr(0, slash);
+}
+
 }  // namespace platform

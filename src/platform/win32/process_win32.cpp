@@ -43,4 +43,15 @@ double ThreadCpuSeconds() {
   return static_cast<double>(ticks(kernel) + ticks(user)) * 1e-7;  // 100 ns units
 }
 
+// The folder of the .exe, in the code page the data files are opened with.
+std::string ProgramFolder() {
+  char path[MAX_PATH * 4];
+  const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+  if (n == 0 || n >= sizeof path) return {};
+  std::string folder(path, n);
+  const size_t sep = folder.find_last_of("\\/");
+  if (sep == std::string::npos) return {};
+  return folder.substr(0, sep);
+}
+
 }  // namespace platform
