@@ -14,22 +14,6 @@ using assets::Entry;
 
 Indexed FromColour(const Picture& p) { return Quantise(p, PaletteOf(p)); }
 
-// Wall tiles, pale and sickly green. Rows 90..178 are floor to ceiling on
-// the walls: grime gathers low, the light fails high.
-Indexed Tiles() {
-  const Palette p = Ramp({{0, 0x030403}, {60, 0x161d15}, {140, 0x4c5a46}, {200, 0x7c8a72}, {255, 0xa4ae94}});
-  return IndexedTexture(p, [](int u, int v) {
-    const int tu = u % 8, tv = v % 8;
-    const bool grout = tu < 1 || tv < 1;
-    double i = grout ? 55 : 190 + 25 * TileNoise(u, v, 8, 201, 2) + 14 * (HashUnit(u / 8, v / 8, 202) - 0.5);
-    if (!grout && HashUnit(u / 8, v / 8, 203) > 0.95) i -= 70;  // a cracked, darker tile
-    const double low = Clamp((110 - v) / 25.0, 0, 1), high = Clamp((v - 140) / 40.0, 0, 1);
-    i *= 1 - 0.45 * low * (0.6 + 0.4 * TileNoise(u, v, 16, 204, 3)) - 0.35 * high;
-    i -= 40 * Clamp(Noise2(u / 5.0, v / 60.0, 205, 0) * 2 - 1.1, 0, 1);  // rust runs
-    return Clamp(i, 0, 255);
-  });
-}
-
 Indexed RustyMetal() {
   const Palette p = Ramp({{0, 0x070404}, {70, 0x3a1c0e}, {150, 0x7c3e1a}, {200, 0x9f6a3c}, {255, 0x6f6a66}});
   return IndexedTexture(p, [](int u, int v) {
@@ -48,27 +32,6 @@ Indexed BloodGlass() {
     double i = 120 + 50 * TileNoise(u, v, 8, 221, 4);
     i += 120 * Clamp(Noise2(u / 3.0, v / 50.0, 222, 0) * 2 - 1.2, 0, 1);  // streaks of light
     return Clamp(i, 0, 255);
-  });
-}
-
-// Linen, stained: the trolley's cloth lies round texel (91, 112).
-Picture BloodyCloth() {
-  return ColourTexture([](int u, int v) {
-    const double weave = 0.06 * ((u + v) % 2) + 0.05 * TileNoise(u, v, 64, 231, 2);
-    Rgb c = Scale(Hex(0xb8b2a0), 0.85 + weave + 0.1 * TileNoise(u, v, 8, 232, 3));
-    const double ragged = 0.35 * TileNoise(u, v, 16, 233, 3);
-    auto stain = [&](double cx, double cy, double r, double dark) {
-      const double d = std::hypot(u - cx, v - cy) / r + ragged;
-      if (d < 1) c = Mix(c, Scale(Hex(0x5a0806), dark), Clamp((1 - d) * 3, 0, 1));
-      else if (d < 1.15) c = Mix(c, Hex(0x6e3a2a), 0.5);  // the dried rim
-    };
-    stain(104, 112, 13, 1.0);  // over the chest
-    stain(118, 110, 6, 0.8);   // by the head
-    stain(80, 116, 5, 0.9);
-    stain(40, 60, 20, 1.0);    // the rest of the sheet, where it shows
-    stain(190, 200, 26, 0.9);
-    for (int k = 0; k < 40; ++k) stain(HashUnit(k, 234) * 256, HashUnit(k, 235) * 256, 1 + 2 * HashUnit(k, 236), 1);
-    return c;
   });
 }
 
@@ -235,7 +198,6 @@ void MakeMadeTextures(Content& c) {
   c.PutTexture(Entry::PhnglitBmp, FromColour(LightSphere(Hex(0x281e1a), Hex(0xd8ccbc), Hex(0xfff6e6), -0.3, -0.5, 6, 303)));
   c.PutTexture(Entry::PhnbarnBmp, FromColour(LightSphere(Hex(0x030202), Hex(0x2a1c16), Hex(0x9a8a80), -0.4, -0.6, 14, 304)));
   c.PutTexture(Entry::SzajenvBmp, FromColour(LightSphere(Hex(0x1a0204), Hex(0x8c2a30), Hex(0xf0a0a0), -0.2, -0.6, 8, 305)));
-  c.PutTexture(Entry::CtugrempBmp, Tiles());
   c.PutTexture(Entry::OldmetalBmp, RustyMetal());
   c.PutTexture(Entry::VeruvegBmp, BloodGlass());
   c.PutTexture(Entry::Muszert2Bmp, FromColour(InstrumentFaces()));
@@ -244,7 +206,6 @@ void MakeMadeTextures(Content& c) {
   c.PutTexture(Entry::Vastex3Bmp, Iron(311, 0x5a5650));
   c.PutTexture(Entry::Asztex3Bmp, Iron(312, 0x4c5448));
   c.PutTexture(Entry::Vasmusz2Bmp, FromColour(Gauges()));
-  c.Put(Entry::BloodyRaw, RawBgr(BloodyCloth()));
   c.Put(Entry::RontgenRaw, RawBgr(Xray()));
   c.Put(Entry::Szekb2Raw, RawBgr(Leather()));
 }

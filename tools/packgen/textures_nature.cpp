@@ -194,11 +194,10 @@ void MakeNatureTextures(Content& c) {
   c.PutTexture(Entry::Grave4Bmp, Stones());
   c.PutTexture(Entry::TombwodBmp, UprightGrain(61, 0x2a261f, 0x5e564a, 0x9c9383, 4));
   c.PutTexture(Entry::Caveb3bBmp, TunnelRock());
-  c.PutTexture(Entry::Caveb3Bmp, Rock(72, {{0, 0x020306}, {90, 0x18202e}, {180, 0x3f5068}, {255, 0x8396b0}}, 0.06));
+  c.PutTexture(Entry::Caveb3Bmp, Rock(72, {{0, 0x010204}, {90, 0x111722}, {180, 0x2e3b50}, {255, 0x667a94}}, 0.06));
   c.PutTexture(Entry::BarrockBmp, Rock(73, {{0, 0x050505}, {90, 0x2b2822}, {180, 0x645b4c}, {255, 0xa89a82}}, 0.05));
   c.PutTexture(Entry::Rock2Bmp, Rock(74, {{0, 0x060606}, {90, 0x302f2d}, {180, 0x6c6a64}, {255, 0xb5b2aa}}, 0.04));
   c.PutTexture(Entry::GranitrdBmp, Granite());
-  c.PutTexture(Entry::Driftwd4Bmp, Planks(81, 0x1e140c, 0x4e3520, 0x86603a));
   c.PutTexture(Entry::OldwoodBmp, Planks(82, 0x120d09, 0x33261a, 0x5c4530));
   c.PutTexture(Entry::AshsenBmp, WeatheredWood(83, 0x2b2b2a, 0x666561, 0xa4a29a, 6));
 }
