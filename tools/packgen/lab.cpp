@@ -449,9 +449,12 @@ Picture FloorPlanks() {
 }
 
 // Wall tiles, pale and sickly green. Rows 90..178 are floor to ceiling on
-// the walls: grime gathers low, the light fails high. The grout is only a
-// little darker than the tiles, so that far walls do not break into a
-// crawling grid.
+// the walls: grime gathers low, the light fails high. Columns are x on the
+// north and south walls and y on the east and west ones, 0 in the middle
+// of each: all four corners of the room lie near columns 117..139 from the
+// middle, so darkening those columns leaves the corners dark, far from the
+// lamp. The grout is only a little darker than the tiles, so that far walls
+// do not break into a crawling grid.
 Indexed Tiles() {
   const Palette p = Ramp({{0, 0x020302}, {60, 0x0f150e}, {140, 0x344032}, {200, 0x5a6854}, {255, 0x7e8a70}});
   return IndexedTexture(p, [](int u, int v) {
@@ -461,6 +464,8 @@ Indexed Tiles() {
     if (!grout && HashUnit(u / 8, v / 8, 203) > 0.95) i -= 60;  // a cracked, darker tile
     const double low = Clamp((112 - v) / 22.0, 0, 1), high = Clamp((v - 135) / 40.0, 0, 1);
     i *= 1 - 0.55 * low * (0.6 + 0.4 * TileNoise(u, v, 16, 204, 3)) - 0.45 * high;
+    const double fromMiddle = std::abs(u < 128 ? u : u - 256);
+    i *= 1 - 0.5 * Smooth(40, 128, fromMiddle);
     i -= 40 * Clamp(Noise2(u / 5.0, v / 60.0, 205, 0) * 2 - 1.1, 0, 1);  // rust runs
     return Clamp(i, 0, 255);
   });
