@@ -226,7 +226,13 @@ Panels InstrumentCabinets() {
     const double x0 = b.lo.x + k * width + 20, x1 = x0 + width - 40, h = heights[k];
     const double front = b.hi.y;
     AddBlock(p.mesh, {x0, double(b.lo.y), 0}, {x1, front, h});
-    for (int i = 0; i < 8; ++i) p.texels.push_back({200 + (i & 1) * 30, 200 + (i >> 1 & 1) * 30});  // plain metal
+    // Plain metal, lit from above: the feet on the texture's dark rows,
+    // the top on its light ones (AddBlock's corners: the bottom four, then
+    // the top four, each round from the low x and y corner).
+    for (int i = 0; i < 8; ++i) {
+      const bool highX = (i & 3) == 1 || (i & 3) == 2;
+      p.texels.push_back({highX ? 236 : 140, i >= 4 ? 250 : 134});
+    }
     // Upper panel: dials (texture quarter by cabinet), lower: switches.
     const double split = h * 0.48;
     const int quarter = k == 1 ? 128 : 0;  // the middle cabinet shows the screen panel

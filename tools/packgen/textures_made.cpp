@@ -74,7 +74,12 @@ Picture Xray() {
 Picture InstrumentFaces() {
   Picture p = ColourTexture([](int u, int v) {
     const Rgb panel = Scale(Hex(0x3d4a42), 0.8 + 0.15 * TileNoise(u, v, 16, 251, 3));
-    if (u >= 128 && v >= 128) return Scale(Hex(0x4a4f4c), 0.8 + 0.2 * TileNoise(u, v, 8, 252, 3));
+    // The cabinets' own metal: rows 134 (at the floor) to 250 (at the top)
+    // run from the dark at their feet up to the light from the lamp.
+    if (u >= 128 && v >= 128) {
+      const double up = std::clamp((v - 134) / 116.0, 0.0, 1.0);
+      return Scale(Hex(0x4a4f4c), (0.3 + 0.8 * up * (2 - up)) * (0.85 + 0.15 * TileNoise(u, v, 8, 252, 3)));
+    }
     return (u % 128 < 3 || v % 128 < 3 || u % 128 > 124 || v % 128 > 124) ? Hex(0x101412) : panel;
   });
   auto dial = [&](double x, double y, double r, double needle) {
@@ -104,6 +109,11 @@ Picture InstrumentFaces() {
   dial(30, 140, 10, 0.2);
   dial(98, 140, 10, 0.8);
   for (int k = 0; k < 16; ++k) Disc(p, 136 + (k % 4) * 36, 136 + (k / 4) * 36, 3, Hex(0x202422));  // rivets
+  // The front panels catch the lamp's light at the top and fall darker
+  // toward the floor (their rows grow upward).
+  for (int v = 0; v < kTex; ++v)
+    for (int u = 0; u < kTex; ++u)
+      if (u < 128 || v < 128) p.At(u, v) = Scale(p.Get(u, v), 0.62 + 0.38 * (v % 128) / 127.0);
   return p;
 }
 
