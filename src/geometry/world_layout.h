@@ -122,8 +122,8 @@ constexpr Point kSkeleton = {-2500, 5150, kHallFloor}; // sits against the north
 // before the second fountain, one past the prisoner to the west;
 // stalactites over the second fountain, before the lights in the east and
 // west of the prisoner.
-constexpr Point kPillars[3] = {{3400, -2100, 0}, {-3900, -3900, 0}, {-5100, 3500, 0}};
-constexpr Point kDrips[3] = {{-2600, -5300, 0}, {6000, -3000, 0}, {-4400, 2000, 0}};  // csepp, csepp2, csepp3
+constexpr Point kPillars[3] = {{3400, -2100, 0}, {-4300, -3200, 0}, {-5100, 3500, 0}};
+constexpr Point kDrips[3] = {{-3800, -6000, 0}, {6000, -3000, 0}, {-4400, 2000, 0}};  // csepp, csepp2, csepp3
 
 // ---- Chair (scene 9): the chair stands on a rock at the origin, facing -y.
 

@@ -242,7 +242,7 @@ void MakeCaves(Content& c) {
   // Long enough to hang down into the flight's view, which stays low.
   c.PutMesh(Entry::Csepp, Drips(layout::kDrips[0], 2, 5, true, 1.8));
   c.PutMesh(Entry::Csepp2, Drips(layout::kDrips[1], 3, 5, true, 1.8));
-  c.PutMesh(Entry::Csepp3, Drips(layout::kDrips[2], 2, 4, false, 1.6));
+  c.PutMesh(Entry::Csepp3, Drips(layout::kDrips[2], 2, 4, false, 2.2));
   c.PutMesh(Entry::Skeleton, Skeleton());
   c.PutMesh(Entry::Bilincs, Shackles());
   c.PutMesh(Entry::Lanc, Chain());
