@@ -212,8 +212,8 @@ void MakeNatureTextures(Content& c) {
   c.PutTexture(Entry::BarrockBmp, PillarRock());
   c.PutTexture(Entry::Rock2Bmp, Rock(74, {{0, 0x060606}, {90, 0x302f2d}, {180, 0x6c6a64}, {255, 0xb5b2aa}}, 0.04));
   c.PutTexture(Entry::GranitrdBmp, Granite());
-  c.PutTexture(Entry::OldwoodBmp, Planks(82, 0x120d09, 0x33261a, 0x5c4530));
-  c.PutTexture(Entry::AshsenBmp, WeatheredWood(83, 0x2b2b2a, 0x666561, 0xa4a29a, 6));
+  c.PutTexture(Entry::OldwoodBmp, Planks(82, 0x090705, 0x1c150e, 0x342719));  // the laboratory's ceiling, over the lamp's light
+  c.PutTexture(Entry::AshsenBmp, WeatheredWood(83, 0x1a1a19, 0x44433f, 0x75736c, 6));  // the shelf and the case, away from the lamp
 }
 
 }  // namespace packgen
