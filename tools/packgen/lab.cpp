@@ -412,7 +412,7 @@ Light FloorLight(double x, double y) {
   const double pool = 1 / (1 + std::pow(toLamp / 1150, 4)), glow = 1 / (1 + std::pow(toBulb / 650, 2.5));
   const double ambient = 0.2 + 0.08 * std::exp(-(x * x + y * y) / 6e6);
   Rgb c = Scale(Hex(0x8fa8a0), ambient / 255);
-  c = {c.r + 1.05 * pool + 1.0 * glow, c.g + 0.98 * pool + 0.62 * glow, c.b + 0.82 * pool + 0.3 * glow};
+  c = {c.r + 0.9 * pool + 1.0 * glow, c.g + 0.84 * pool + 0.62 * glow, c.b + 0.7 * pool + 0.3 * glow};
   const Vec3 cart = P(layout::kCart), stand = P(layout::kInfusionStand), grate = P(layout::kGrate);
   double shade = 1 - 0.72 * SoftBox(x, y, cart.x, cart.y, 560, 270, 220);  // under the trolley, right below the lamp
   shade *= 1 - 0.45 * (1 - Smooth(260, 420, std::hypot(x - stand.x, y - stand.y)));
