@@ -204,7 +204,9 @@ Picture Gauges() {
 
 void MakeMadeTextures(Content& c) {
   c.PutTexture(Entry::Infenv2Bmp, FromColour(LightSphere(Hex(0x06080a), Hex(0x7d8c96), Hex(0xf4f8ff), -0.5, -0.8, 9, 301)));
-  c.PutTexture(Entry::Infenv2sBmp, FromColour(LightSphere(Hex(0x020308), Hex(0x3a4a6a), Hex(0xd0e0ff), 0.4, -0.7, 12, 302)));
+  // The shackles and chain hang among the amber lights that tumble round
+  // the prisoner: their iron catches that light.
+  c.PutTexture(Entry::Infenv2sBmp, FromColour(LightSphere(Hex(0x040304), Hex(0x4a3428), Hex(0xffc890), 0.4, -0.7, 10, 302)));
   c.PutTexture(Entry::PhnglitBmp, FromColour(LightSphere(Hex(0x281e1a), Hex(0xd8ccbc), Hex(0xfff6e6), -0.3, -0.5, 6, 303)));
   c.PutTexture(Entry::PhnbarnBmp, FromColour(LightSphere(Hex(0x030202), Hex(0x2a1c16), Hex(0x9a8a80), -0.4, -0.6, 14, 304)));
   c.PutTexture(Entry::SzajenvBmp, FromColour(LightSphere(Hex(0x1a0204), Hex(0x8c2a30), Hex(0xf0a0a0), -0.2, -0.6, 8, 305)));
