@@ -96,8 +96,8 @@ constexpr Point kCart = {300, -200, 0};        // centre of the trolley, on the 
 constexpr int32_t kCartTop = 420;              // height of its top
 constexpr Point kInfusionStand = {1050, 400, 0};
 constexpr Point kLamp = {300, -200, 1800};     // hangs from the ceiling over the trolley
-constexpr Point kBulb = {-1500, 900, 1800};    // hangs from the ceiling over the shelf
-constexpr Box kXrayScreen = {{-1500, 2330, 600}, {-100, 2400, 1500}};  // on the north wall
+constexpr Point kBulb = {-1000, 1000, 1800};   // hangs from the ceiling near the grate, before the shelf
+constexpr Box kXrayScreen = {{-1500, 2250, 600}, {-100, 2400, 1500}};  // stands out from the north wall
 constexpr Box kShelf = {{-2800, 200, 0}, {-2450, 1900, 1700}};         // against the west wall
 constexpr Box kBench = {{-2800, -1700, 0}, {-2200, -300, 560}};        // wooden bench, west wall
 constexpr Box kPanels = {{-1900, -2400, 0}, {1100, -2000, 1500}};      // instrument panels, south wall
@@ -110,7 +110,7 @@ constexpr Point kGrate = {-700, 700, 0};
 // its far corners reach the second fountain and the east lights.
 constexpr Point kHallCentre = {1800, -400, -200};
 constexpr Point kHallRadius = {9600, 8000, 3300};
-constexpr int32_t kHallFloor = -1400;
+constexpr int32_t kHallFloor = -1800;  // low enough that the lights' glows stay clear of it
 constexpr Point kLightPivot3 = {-2400, 4626, -999};   // feny3: tumbles about all three axes
 constexpr Point kLightPivot5 = {9300, -1274, 0};      // feny5: tumbles about all three axes
 constexpr Point kLightPivot1b = {8504, -2212, 222};   // feny1b: a ring turning about z
@@ -118,8 +118,12 @@ constexpr Point kLightPivot4 = {0, -4774, -1000};     // feny4: a wheel turning 
 constexpr Point kFountain1 = {-1000, 0, 0};           // centre of the first emitter's wander
 constexpr Point kFountain2 = {-5000, -5200, 0};       // and of the second's
 constexpr Point kSkeleton = {-2500, 5150, kHallFloor}; // sits against the north wall, facing -y
-constexpr Point kPillars[3] = {{3600, -2600, 0}, {-3600, -1600, 0}, {5600, 2400, 0}};
-constexpr Point kDrips[3] = {{1200, 1600, 0}, {5400, -500, 0}, {-4400, 1400, 0}};  // csepp, csepp2, csepp3
+// Rock stands where the flight passes: a pillar beside the way east, one
+// before the second fountain, one past the prisoner to the west;
+// stalactites over the second fountain, before the lights in the east and
+// west of the prisoner.
+constexpr Point kPillars[3] = {{3400, -2100, 0}, {-4300, -3200, 0}, {-5100, 3500, 0}};
+constexpr Point kDrips[3] = {{-3800, -6000, 0}, {6000, -3000, 0}, {-4400, 2000, 0}};  // csepp, csepp2, csepp3
 
 // ---- Chair (scene 9): the chair stands on a rock at the origin, facing -y.
 

@@ -244,14 +244,18 @@ void MakeCaves(Content& c) {
   Mesh pillars;
   for (int k = 0; k < 3; ++k) Pillar(pillars, layout::kPillars[k], 60 + k);
   c.PutMesh(Entry::Csouj, pillars);
-  c.PutMesh(Entry::Csepp, Drips(layout::kDrips[0], 2, 5, true, 1.0));
-  c.PutMesh(Entry::Csepp2, Drips(layout::kDrips[1], 3, 5, true, 1.1));
-  c.PutMesh(Entry::Csepp3, Drips(layout::kDrips[2], 2, 4, false, 0.8));
+  // Long enough to hang down into the flight's view, which stays low.
+  c.PutMesh(Entry::Csepp, Drips(layout::kDrips[0], 2, 5, true, 1.8));
+  c.PutMesh(Entry::Csepp2, Drips(layout::kDrips[1], 3, 5, true, 1.8));
+  c.PutMesh(Entry::Csepp3, Drips(layout::kDrips[2], 2, 4, false, 2.2));
   c.PutMesh(Entry::Skeleton, Skeleton());
   c.PutMesh(Entry::Bilincs, Shackles());
   c.PutMesh(Entry::Lanc, Chain());
   // Lights: the tumbling ones sit off their pivots so that they swing wide.
-  c.PutPoints(Entry::Feny3, LightPoints(layout::kLightPivot3, {{600, 0, 250}, {-300, 450, 500}, {-250, -500, 200}}), true);
+  // feny3 tumbles close round its pivot before the prisoner's chest: a
+  // wider swing would take its glows down into the floor, which cuts them
+  // off along a hard line.
+  c.PutPoints(Entry::Feny3, LightPoints(layout::kLightPivot3, {{290, 0, 60}, {-150, 240, -80}, {-130, -230, 110}}), true);
   c.PutPoints(Entry::Feny5, LightPoints(layout::kLightPivot5, {{700, 200, 0}, {-500, 500, 300}, {0, -650, -250}}), true);
   std::vector<Vec3> carousel;
   for (int k = 0; k < 8; ++k)

@@ -207,7 +207,7 @@ std::vector<uint8_t> WritePolygonObject(const Mesh& m, uint32_t size, const char
     }
   const std::vector<Vec3> normals = m.normals.size() == m.vertices.size() ? m.normals : SmoothNormals(m);
   for (Vec3 n : normals) {
-    n = Normalised(n) * 127;
+    n = Normalised(n) * m.normalLength;
     int c[3] = {static_cast<int>(std::lround(n.x)), static_cast<int>(std::lround(n.y)), static_cast<int>(std::lround(n.z))};
     // Rounding may carry the length past 127: shorten the largest part.
     while (c[0] * c[0] + c[1] * c[1] + c[2] * c[2] > 127 * 127) {

@@ -3,8 +3,9 @@
 // A Mesh holds its vertices (without the eight box corners, which Write adds)
 // and faces indexing them from 0. Normals are the area-weighted average of
 // the faces round a vertex unless a shape sets them itself; Write scales them
-// to length 127 or less. Parts that must look faceted (chrome boxes) keep
-// their own vertices per side so the averaging stays within one side.
+// to the mesh's normal length (127 unless the shape asks for less). Parts
+// that must look faceted (chrome boxes) keep their own vertices per side so
+// the averaging stays within one side.
 #pragma once
 
 #include <array>
@@ -29,6 +30,11 @@ struct Mesh {
   std::vector<Vec3> vertices;
   std::vector<std::array<uint16_t, 3>> faces;
   std::vector<Vec3> normals;  // empty, or one per vertex (then used as given)
+  // The length the normals are written at. An environment-mapped object
+  // reads its texture at the rotated normal's x and y from the middle, so
+  // short normals keep it near the middle however it turns: a glowing
+  // object rather than a shaded one.
+  double normalLength = 127;
 
   uint16_t Add(Vec3 v);
   void Tri(uint32_t a, uint32_t b, uint32_t c);

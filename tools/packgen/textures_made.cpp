@@ -14,22 +14,6 @@ using assets::Entry;
 
 Indexed FromColour(const Picture& p) { return Quantise(p, PaletteOf(p)); }
 
-// Wall tiles, pale and sickly green. Rows 90..178 are floor to ceiling on
-// the walls: grime gathers low, the light fails high.
-Indexed Tiles() {
-  const Palette p = Ramp({{0, 0x030403}, {60, 0x161d15}, {140, 0x4c5a46}, {200, 0x7c8a72}, {255, 0xa4ae94}});
-  return IndexedTexture(p, [](int u, int v) {
-    const int tu = u % 8, tv = v % 8;
-    const bool grout = tu < 1 || tv < 1;
-    double i = grout ? 55 : 190 + 25 * TileNoise(u, v, 8, 201, 2) + 14 * (HashUnit(u / 8, v / 8, 202) - 0.5);
-    if (!grout && HashUnit(u / 8, v / 8, 203) > 0.95) i -= 70;  // a cracked, darker tile
-    const double low = Clamp((110 - v) / 25.0, 0, 1), high = Clamp((v - 140) / 40.0, 0, 1);
-    i *= 1 - 0.45 * low * (0.6 + 0.4 * TileNoise(u, v, 16, 204, 3)) - 0.35 * high;
-    i -= 40 * Clamp(Noise2(u / 5.0, v / 60.0, 205, 0) * 2 - 1.1, 0, 1);  // rust runs
-    return Clamp(i, 0, 255);
-  });
-}
-
 Indexed RustyMetal() {
   const Palette p = Ramp({{0, 0x070404}, {70, 0x3a1c0e}, {150, 0x7c3e1a}, {200, 0x9f6a3c}, {255, 0x6f6a66}});
   return IndexedTexture(p, [](int u, int v) {
@@ -48,27 +32,6 @@ Indexed BloodGlass() {
     double i = 120 + 50 * TileNoise(u, v, 8, 221, 4);
     i += 120 * Clamp(Noise2(u / 3.0, v / 50.0, 222, 0) * 2 - 1.2, 0, 1);  // streaks of light
     return Clamp(i, 0, 255);
-  });
-}
-
-// Linen, stained: the trolley's cloth lies round texel (91, 112).
-Picture BloodyCloth() {
-  return ColourTexture([](int u, int v) {
-    const double weave = 0.06 * ((u + v) % 2) + 0.05 * TileNoise(u, v, 64, 231, 2);
-    Rgb c = Scale(Hex(0xb8b2a0), 0.85 + weave + 0.1 * TileNoise(u, v, 8, 232, 3));
-    const double ragged = 0.35 * TileNoise(u, v, 16, 233, 3);
-    auto stain = [&](double cx, double cy, double r, double dark) {
-      const double d = std::hypot(u - cx, v - cy) / r + ragged;
-      if (d < 1) c = Mix(c, Scale(Hex(0x5a0806), dark), Clamp((1 - d) * 3, 0, 1));
-      else if (d < 1.15) c = Mix(c, Hex(0x6e3a2a), 0.5);  // the dried rim
-    };
-    stain(104, 112, 13, 1.0);  // over the chest
-    stain(118, 110, 6, 0.8);   // by the head
-    stain(80, 116, 5, 0.9);
-    stain(40, 60, 20, 1.0);    // the rest of the sheet, where it shows
-    stain(190, 200, 26, 0.9);
-    for (int k = 0; k < 40; ++k) stain(HashUnit(k, 234) * 256, HashUnit(k, 235) * 256, 1 + 2 * HashUnit(k, 236), 1);
-    return c;
   });
 }
 
@@ -111,7 +74,12 @@ Picture Xray() {
 Picture InstrumentFaces() {
   Picture p = ColourTexture([](int u, int v) {
     const Rgb panel = Scale(Hex(0x3d4a42), 0.8 + 0.15 * TileNoise(u, v, 16, 251, 3));
-    if (u >= 128 && v >= 128) return Scale(Hex(0x4a4f4c), 0.8 + 0.2 * TileNoise(u, v, 8, 252, 3));
+    // The cabinets' own metal: rows 134 (at the floor) to 250 (at the top)
+    // run from the dark at their feet up to the light from the lamp.
+    if (u >= 128 && v >= 128) {
+      const double up = std::clamp((v - 134) / 116.0, 0.0, 1.0);
+      return Scale(Hex(0x4a4f4c), (0.3 + 0.8 * up * (2 - up)) * (0.85 + 0.15 * TileNoise(u, v, 8, 252, 3)));
+    }
     return (u % 128 < 3 || v % 128 < 3 || u % 128 > 124 || v % 128 > 124) ? Hex(0x101412) : panel;
   });
   auto dial = [&](double x, double y, double r, double needle) {
@@ -141,6 +109,11 @@ Picture InstrumentFaces() {
   dial(30, 140, 10, 0.2);
   dial(98, 140, 10, 0.8);
   for (int k = 0; k < 16; ++k) Disc(p, 136 + (k % 4) * 36, 136 + (k / 4) * 36, 3, Hex(0x202422));  // rivets
+  // The front panels catch the lamp's light at the top and fall darker
+  // toward the floor (their rows grow upward).
+  for (int v = 0; v < kTex; ++v)
+    for (int u = 0; u < kTex; ++u)
+      if (u < 128 || v < 128) p.At(u, v) = Scale(p.Get(u, v), 0.62 + 0.38 * (v % 128) / 127.0);
   return p;
 }
 
@@ -240,13 +213,14 @@ Picture Gauges() {
 
 void MakeMadeTextures(Content& c) {
   c.PutTexture(Entry::Infenv2Bmp, FromColour(LightSphere(Hex(0x06080a), Hex(0x7d8c96), Hex(0xf4f8ff), -0.5, -0.8, 9, 301)));
-  c.PutTexture(Entry::Infenv2sBmp, FromColour(LightSphere(Hex(0x020308), Hex(0x3a4a6a), Hex(0xd0e0ff), 0.4, -0.7, 12, 302)));
+  // The shackles and chain hang among the amber lights that tumble round
+  // the prisoner: their iron catches that light.
+  c.PutTexture(Entry::Infenv2sBmp, FromColour(LightSphere(Hex(0x040304), Hex(0x4a3428), Hex(0xffc890), 0.4, -0.7, 10, 302)));
   c.PutTexture(Entry::PhnglitBmp, FromColour(LightSphere(Hex(0x281e1a), Hex(0xd8ccbc), Hex(0xfff6e6), -0.3, -0.5, 6, 303)));
   // The straps' rubber: the chair's straps carry inward normals (chair.cpp),
   // so its light stands mirrored here to fall from the upper left on screen.
   c.PutTexture(Entry::PhnbarnBmp, FromColour(LightSphere(Hex(0x060505), Hex(0x3a302c), Hex(0xc0b4a8), 0.4, 0.6, 10, 304)));
   c.PutTexture(Entry::SzajenvBmp, FromColour(LightSphere(Hex(0x1a0204), Hex(0x8c2a30), Hex(0xf0a0a0), 0.2, 0.6, 8, 305)));
-  c.PutTexture(Entry::CtugrempBmp, Tiles());
   c.PutTexture(Entry::OldmetalBmp, RustyMetal());
   c.PutTexture(Entry::VeruvegBmp, BloodGlass());
   c.PutTexture(Entry::Muszert2Bmp, FromColour(InstrumentFaces()));
@@ -264,7 +238,6 @@ void MakeMadeTextures(Content& c) {
     return y < 810 ? 1.2 : 0.8 - (y - 810) / 860;
   }));
   c.PutTexture(Entry::Vasmusz2Bmp, FromColour(Gauges()));
-  c.Put(Entry::BloodyRaw, RawBgr(BloodyCloth()));
   c.Put(Entry::RontgenRaw, RawBgr(Xray()));
 }
 

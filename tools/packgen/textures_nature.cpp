@@ -168,9 +168,9 @@ Indexed TunnelRock() {
   });
 }
 
-// Granite: speckled, reddish grey.
+// Granite for the stalactites: speckled, the cold grey of the hall's rock.
 Indexed Granite() {
-  const Palette p = Ramp({{0, 0x0c0909}, {90, 0x4a3a36}, {180, 0x8f7468}, {230, 0xb9a89c}, {255, 0xe8e0d8}});
+  const Palette p = Ramp({{0, 0x06080b}, {90, 0x262d36}, {180, 0x56616e}, {230, 0x7f8a96}, {255, 0xb0bac4}});
   return IndexedTexture(p, [](int u, int v) {
     const double speck = HashUnit(static_cast<uint32_t>(u), static_cast<uint32_t>(v), 51);
     double i = 120 + 50 * TileNoise(u, v, 16, 52, 4);
@@ -195,18 +195,31 @@ Indexed UprightGrain(uint32_t seed, uint32_t dark, uint32_t mid, uint32_t light,
   return t;
 }
 
+// The dungeon's pillars (and the laboratory's cave mouth): grey-blue rock
+// like the hall's. Both take rows from height (60/1024 texels a unit, offset
+// 484); rows 117..150 are the pillars' feet, which only the pillars reach:
+// they fall dark where the pillars meet the floor.
+Indexed PillarRock() {
+  Indexed t = Rock(73, {{0, 0x040506}, {90, 0x1c222a}, {180, 0x47515c}, {255, 0x8793a0}}, 0.05);
+  for (int v = 117; v < 150; ++v)
+    for (int u = 0; u < kTex; ++u) {
+      uint8_t& i = t.pixels[v * kTex + u];
+      i = static_cast<uint8_t>(i * (0.4 + 0.6 * (v - 117) / 33.0));
+    }
+  return t;
+}
+
 }  // namespace
 
 void MakeNatureTextures(Content& c) {
   c.PutTexture(Entry::Farrock2Bmp, Bark());
   c.PutTexture(Entry::TombwodBmp, UprightGrain(61, 0x2a261f, 0x5e564a, 0x9c9383, 4));
   c.PutTexture(Entry::Caveb3bBmp, TunnelRock());
-  c.PutTexture(Entry::Caveb3Bmp, Rock(72, {{0, 0x020306}, {90, 0x18202e}, {180, 0x3f5068}, {255, 0x8396b0}}, 0.06));
-  c.PutTexture(Entry::BarrockBmp, Rock(73, {{0, 0x050505}, {90, 0x2b2822}, {180, 0x645b4c}, {255, 0xa89a82}}, 0.05));
+  c.PutTexture(Entry::Caveb3Bmp, Rock(72, {{0, 0x010204}, {90, 0x111722}, {180, 0x2e3b50}, {255, 0x667a94}}, 0.06));
+  c.PutTexture(Entry::BarrockBmp, PillarRock());
   c.PutTexture(Entry::GranitrdBmp, Granite());
-  c.PutTexture(Entry::Driftwd4Bmp, Planks(81, 0x1e140c, 0x4e3520, 0x86603a));
-  c.PutTexture(Entry::OldwoodBmp, Planks(82, 0x120d09, 0x33261a, 0x5c4530));
-  c.PutTexture(Entry::AshsenBmp, WeatheredWood(83, 0x2b2b2a, 0x666561, 0xa4a29a, 6));
+  c.PutTexture(Entry::OldwoodBmp, Planks(82, 0x090705, 0x1c150e, 0x342719));  // the laboratory's ceiling, over the lamp's light
+  c.PutTexture(Entry::AshsenBmp, WeatheredWood(83, 0x1a1a19, 0x44433f, 0x75736c, 6));  // the shelf and the case, away from the lamp
 }
 
 }  // namespace packgen
