@@ -14,6 +14,7 @@
 #include "music/music.h"
 #include "music_fixture.h"
 #include "platform/audio.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -337,8 +338,7 @@ TEST_F(OutputTest, OutputThreadPlaysWhatTheOfflineRenderPlays) {
 }
 
 TEST_F(OutputTest, LoadMusicReadsTheWholeFile) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hollowmoor_music_test";
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = test::MakeTempFolder("music");
   // A module longer than the show's own, with a sample at its very end.
   s3m::Module m = PlayingSong();
   m.instruments[0].samples = musictest::Ramp(600000);
@@ -371,7 +371,6 @@ TEST_F(OutputTest, LoadMusicReadsTheWholeFile) {
   EXPECT_EQ(music::SilentFlag.load(), 1);
   EXPECT_EQ(music::LeftAccumulator, nullptr);
   music::StopMusic();
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "support/pack_builder.h"
 
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -73,15 +71,6 @@ std::vector<uint8_t> BuildPack() {
     at += info.size;
   }
   return pack;
-}
-
-std::string MakeTempFolder(const std::string& tag) {
-  static std::atomic<uint32_t> serial{0};
-  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-  const std::filesystem::path p = std::filesystem::temp_directory_path() /
-                                  ("hollowmoor_" + tag + "_" + std::to_string(now) + "_" + std::to_string(serial++));
-  std::filesystem::create_directories(p);
-  return p.string();
 }
 
 void WriteFile(const std::string& folder, const char* name, const std::vector<uint8_t>& bytes) {

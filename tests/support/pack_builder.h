@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/pack.h"
+#include "support/temp_folder.h"
 
 namespace test {
 
@@ -35,8 +36,6 @@ size_t EntryOffset(assets::Entry e);
 // object must fit the entry.
 void PutEntry(std::vector<uint8_t>& pack, assets::Entry e, const std::vector<uint8_t>& object);
 
-// A new empty folder below the system's temporary folder.
-std::string MakeTempFolder(const std::string& tag);
 // Writes bytes to folder/name.
 void WriteFile(const std::string& folder, const char* name, const std::vector<uint8_t>& bytes);
 
