@@ -438,7 +438,7 @@ void CloseAll(CheckState& s, int scene) {
   Close(s, scene, s.cut, kRuleFraming);
 }
 
-void OnCheckedFrame(const ShownFrame& f, void* user) {
+bool OnCheckedFrame(const ShownFrame& f, void* user) {
   CheckState& s = *static_cast<CheckState*>(user);
   const FrameRules& r = *s.rules;
   const int scene = f.scene;
@@ -496,6 +496,7 @@ void OnCheckedFrame(const ShownFrame& f, void* user) {
   const bool cut = Framed(scene) && m.redAtEdge > r.framedEdgePixels;
   if (cut) ++fig.cutFrames;
   Step(s, scene, s.cut, kRuleFraming, on(kRuleFraming) && cut, f, m.redAtEdge);
+  return true;
 }
 
 }  // namespace

@@ -34,20 +34,19 @@ struct Recorder {
   std::vector<std::array<uint32_t, 4>> samples;
 };
 
-void SceneStarted(int scene, void* user) {
-  auto* r = static_cast<Recorder*>(user);
-  r->order.push_back(scene);
-}
-
-void FrameComposed(int scene, void* user) {
-  auto* r = static_cast<Recorder*>(user);
+// What the frame just stepped showed, read as it was composed.
+void RecordFrame(Recorder* r) {
+  const int scene = timeline::CurrentScene();
+  if (r->order.empty() || r->order.back() != scene) r->order.push_back(scene);
+  const uint32_t showTicks = timeline::ComposedClock().ShowTicks;
   SceneRecord& s = r->scenes[scene];
-  if (!s.seen) s.first = DemoClock.ShowTicks;
+  if (!s.seen) s.first = showTicks;
   s.seen = true;
-  s.last = DemoClock.ShowTicks;
+  s.last = showTicks;
   ++s.frames;
-  r->samples.push_back({static_cast<uint32_t>(scene), DemoClock.ShowTicks, effects::FadeLevel, effects::LogoLevel});
-  if (++r->frames == r->quitAfterFrames)
+  r->samples.push_back({static_cast<uint32_t>(scene), showTicks, effects::FadeLevel, effects::LogoLevel});
+  // Waiting in the queue, the Escape is taken by the next frame's present.
+  if (++r->frames == r->quitAfterFrames - 1)
     platform::NullDisplayQueueEvent({platform::DisplayEventKind::KeyDown, platform::kKeyEscape, {}});
 }
 
@@ -70,13 +69,14 @@ class ShowTest : public ::testing::Test {
     char why[64];
     EXPECT_TRUE(shell::SetUpDisplay(platform::NullDisplay(), options, why, sizeof why));
     EXPECT_EQ(timeline::LoadPhase(folder_->c_str()).status, assets::PackStatus::Loaded);
-    timeline::TimelineHooks hooks;
-    hooks.sceneStarted = SceneStarted;
-    hooks.frameComposed = FrameComposed;
-    hooks.user = r;
-    const bool finished = timeline::PlayScenes(hooks);
+    timeline::Begin();
+    while (timeline::StepFrame()) {
+      EXPECT_TRUE(timeline::FrameShown());
+      RecordFrame(r);
+    }
+    EXPECT_FALSE(timeline::StepFrame()) << "a show that ended stays ended";
     timeline::EndSequence();
-    return finished;
+    return !timeline::QuitSeen();
   }
 
   static std::string* folder_;
