@@ -99,6 +99,17 @@ void ResetClocks(uint8_t resets) {
 
 }  // namespace
 
+namespace {
+const render::SceneDriver* StepDriver = nullptr;
+}  // namespace
+
+void DrawStepList(const geometry::SceneWord* list) { StepDriver->draw(list); }
+
+void ComposeStep(const SceneStep& step) {
+  StepDriver = step.driver;
+  step.compose();
+}
+
 void BeginStep(const SceneStep& step) {
   ResetClocks(step.resets);
   if (step.path) SceneEnd = geometry::CameraPathStart(*step.path);
@@ -165,7 +176,7 @@ bool StepFrame() {
     ++Play.step;
     Play.begun = false;
   }
-  groups[Play.group][Play.step].compose();
+  ComposeStep(groups[Play.group][Play.step]);
   Play.frameScene = Play.scene;
   Play.clock = shell::DemoClock;
   Play.shown = !Play.jumping;
@@ -201,6 +212,13 @@ const char* SceneName(int scene) {
     for (const SceneStep& step : group)
       if (step.scene == scene) return step.name;
   return nullptr;
+}
+
+int32_t SceneDepthLimit(int scene) {
+  for (std::span<const SceneStep> group : StepGroups())
+    for (const SceneStep& step : group)
+      if (step.scene == scene && step.driver) return step.driver->depthLimit;
+  return 0;
 }
 
 int SceneNamed(std::string_view name) {

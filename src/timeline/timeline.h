@@ -55,6 +55,11 @@ bool PlayScenes(const PlayOptions& options = {});
 // The end of the show: the display goes, then the music stops.
 void EndSequence();
 
+// The depth limit of the driver that draws the scene's 3D frames (a pixel's
+// depth is limit - z), from its steps; 0 for a scene of 2D passes, whose
+// depth buffer is whatever was left in it.
+int32_t SceneDepthLimit(int scene);
+
 // A scene's short name ("tunnel"), or null outside 1..13.
 const char* SceneName(int scene);
 // The scene a name stands for, in any case (1..13); 0 when none does.

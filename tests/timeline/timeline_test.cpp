@@ -8,6 +8,7 @@
 
 #include "effects/fade.h"
 #include "effects/overlay.h"
+#include "geometry/transform.h"
 #include "music/output.h"
 #include "platform/display.h"
 #include "shell/clock.h"
@@ -226,6 +227,18 @@ TEST(JumpStepsTest, AMinuteOfStepsIsAMinuteOfClockAndSong) {
   EXPECT_EQ(jump.steps, 3600u);
   EXPECT_EQ(DemoClock.LastTickCount, 60000u);
   EXPECT_EQ(jump.audioDone, 60u * music::OutputRate);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame check reads each scene's depth by the driver its steps draw
+// with: the 3D scenes each name theirs, the 2D ones none.
+TEST(SceneDepthLimitTest, EachThreeDSceneHasItsDriversLimitAndTheOthersNone) {
+  constexpr int32_t N = geometry::kNearDepthLimit, M = geometry::kMidDepthLimit, F = geometry::kFarDepthLimit;
+  const int32_t expected[timeline::kSceneCount + 1] = {0, 0, N, N, N, F, M, 0, 0, F, 0, F, N, 0};
+  for (int k = 0; k <= timeline::kSceneCount; ++k) EXPECT_EQ(timeline::SceneDepthLimit(k), expected[k]) << k;
 }
 
 }  // namespace
