@@ -61,6 +61,19 @@ class ShowTest : public ::testing::Test {
 
   // Runs the show on the null display at 60 frames per second.
   static bool Run(Recorder* r) {
+    Load();
+    timeline::Begin();
+    while (timeline::StepFrame()) {
+      EXPECT_TRUE(timeline::FrameShown());
+      RecordFrame(r);
+    }
+    EXPECT_FALSE(timeline::StepFrame()) << "a show that ended stays ended";
+    timeline::EndSequence();
+    return !timeline::QuitSeen();
+  }
+
+  // The display at 60 frames per second and the load phase.
+  static void Load() {
     shell::BuildStartUpTables();
     shell::Display = {};
     DemoClock = {};
@@ -70,14 +83,6 @@ class ShowTest : public ::testing::Test {
     char why[64];
     EXPECT_TRUE(shell::SetUpDisplay(platform::NullDisplay(), options, why, sizeof why));
     EXPECT_EQ(timeline::LoadPhase(folder_->c_str()).status, assets::PackStatus::Loaded);
-    timeline::Begin();
-    while (timeline::StepFrame()) {
-      EXPECT_TRUE(timeline::FrameShown());
-      RecordFrame(r);
-    }
-    EXPECT_FALSE(timeline::StepFrame()) << "a show that ended stays ended";
-    timeline::EndSequence();
-    return !timeline::QuitSeen();
   }
 
   static std::string* folder_;
@@ -232,6 +237,52 @@ TEST(JumpStepsTest, AMinuteOfStepsIsAMinuteOfClockAndSong) {
 }  // namespace
 
 namespace {
+
+uint64_t Presents = 0;
+int Landings = 0;
+uint64_t PresentsAtLanding = 0;
+void CountPresent(const uint8_t*, void*) { ++Presents; }
+void Landed() {
+  ++Landings;
+  PresentsAtLanding = Presents;
+}
+
+// A jump composes the scenes before its target unseen, each frame a
+// sixtieth of a second, and lands once, before the target's first frame is
+// presented; the target then starts where a whole run at 60 frames a
+// second starts it.
+TEST_F(ShowTest, AJumpStepsTheEarlierScenesUnseenAndLandsOnceBeforeTheTargetIsShown) {
+  Recorder whole;
+  ASSERT_TRUE(Run(&whole));
+  Presents = 0;
+  Landings = 0;
+  Load();
+  platform::NullDisplaySetFrameHook(CountPresent, nullptr);
+  timeline::PlayOptions play;
+  play.firstScene = 3;
+  play.landed = Landed;
+  timeline::Begin(play);
+  uint64_t unseen = 0;
+  int firstShown = 0;
+  uint32_t firstShownTicks = 0;
+  while (timeline::StepFrame() && timeline::CurrentScene() < 4) {
+    if (!timeline::FrameShown()) {
+      ++unseen;
+      EXPECT_LT(timeline::CurrentScene(), 3);
+    } else if (firstShown == 0) {
+      firstShown = timeline::CurrentScene();
+      firstShownTicks = timeline::ComposedClock().ShowTicks;
+    }
+  }
+  platform::NullDisplaySetFrameHook(nullptr, nullptr);
+  timeline::EndSequence();
+  EXPECT_EQ(Landings, 1);
+  EXPECT_EQ(PresentsAtLanding, 0u);
+  EXPECT_EQ(firstShown, 3);
+  EXPECT_GT(unseen, 0u);
+  EXPECT_EQ(timeline::JumpMade().steps, unseen);
+  EXPECT_EQ(firstShownTicks, whole.scenes[3].first);
+}
 
 // The frame check reads each scene's depth by the driver its steps draw
 // with: the 3D scenes each name theirs, the 2D ones none.
