@@ -12,7 +12,6 @@
 #include "app/run_show.h"
 #include "app/screenshot.h"
 #include "app/start_question.h"
-#include "app/virtual_run.h"
 #include "music/music.h"
 #include "music/output.h"
 #include "shell/buffers.h"
