@@ -15,7 +15,6 @@
 #include "app/virtual_run.h"
 #include "app/wav_file.h"
 #include "music/music.h"
-#include "shell/clock.h"
 #include "timeline/timeline.h"
 
 namespace app {
