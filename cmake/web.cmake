@@ -7,17 +7,16 @@ endif()
 
 # The page needs none of the desktop's extra modes (capture, bench, PNG
 # frames), so the app library is left out of it; what it shares with the
-# desktop program is the screen of a pack that cannot be used.
-add_executable(hollowmoor src/app/web_main.cpp src/app/pack_failure.cpp)
+# desktop program is the set-up and load of a show and the screen of a pack
+# that cannot be used.
+add_executable(hollowmoor src/app/web_main.cpp src/app/run_show.cpp src/app/pack_failure.cpp)
 target_link_libraries(hollowmoor PRIVATE platform engine)
 target_compile_definitions(hollowmoor PRIVATE HOLLOWMOOR_VERSION="${PROJECT_VERSION}")
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
-# Asyncify lets the one-threaded page leave the show in the middle of its
-# loops and come back: the fiber of the frame loop and the 0 ms sleep both
-# rest on it. The data files arrive in the page, not in a bundle.
+# The show is stepped a frame at a time from the browser's frame loop, so
+# nothing needs to leave a loop in the middle and come back. The data files
+# arrive in the page, not in a bundle.
 target_link_options(hollowmoor PRIVATE
-  -sASYNCIFY=1
-  -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=67108864
   -sTOTAL_STACK=4194304

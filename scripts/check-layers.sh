@@ -16,7 +16,7 @@ layers=(
   "raster assets"
   "geometry effects music"
   "shell"
-  "platform"
+  "platform png"
 )
 
 declare -A level

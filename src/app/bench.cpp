@@ -27,7 +27,7 @@ struct BenchState {
 // holds the scene start, the composing and the present. Its processor time
 // is the drawing thread's own, which other programs on the machine do not
 // stretch.
-void OnFrame(const ShownFrame& f, void* user) {
+bool OnFrame(const ShownFrame& f, void* user) {
   BenchState& b = *static_cast<BenchState*>(user);
   const Clock::time_point now = Clock::now();
   const double cpu = platform::ThreadCpuSeconds();
@@ -38,6 +38,7 @@ void OnFrame(const ShownFrame& f, void* user) {
   b.started = true;
   b.last = now;
   b.lastCpu = cpu;
+  return true;
 }
 
 }  // namespace

@@ -51,14 +51,6 @@ std::string FolderShown(const std::string& dataDir) {
   return shown;
 }
 
-bool ReportMusicStart(const std::string& dataDir, std::FILE* err) {
-  char line[512];
-  if (!music::DescribeMusicLoad(music::LastMusicLoad(), FolderShown(dataDir).c_str(), line, sizeof line)) return false;
-  std::fprintf(err, "hollowmoor: %s\n", line);
-  std::fflush(err);
-  return true;
-}
-
 int CheckData(const std::string& folder, std::FILE* out, const char* reason) {
   using namespace assets;
   const std::string shown = FolderShown(folder);

@@ -11,11 +11,6 @@ namespace app {
 // can be made so ("" is the current folder).
 std::string FolderShown(const std::string& dataDir);
 
-// After the load phase: one line on err when the music did not start
-// (missing, unreadable, empty or rejected module, no sound device).
-// Returns whether it said anything.
-bool ReportMusicStart(const std::string& dataDir, std::FILE* err);
-
 // Reads hollowmr.dat and hollowmr.s3m from folder ("" = current), prints one
 // line per problem and a summary to out. Returns 0 only when the pack is whole
 // and the music file can be read. reason, when given, says how the folder was

@@ -1,10 +1,39 @@
-// The show's frames judged as a viewer would: the whole show on the virtual
-// clock at a modest frame rate, each frame measured (how bright, how much it
-// holds, how much it moved, how close the nearest surface is, how many
-// background pixels show through seams between faces), and each scene held
-// to what a good show looks like. Moments a scene means to have (a fade to
-// black, a flash, a hold on the closing credit) are allowed scene by scene in
-// one table, each with its reason.
+// The show's frames judged as a viewer would (--check-frames): the whole
+// show on the virtual clock at a modest frame rate (12.5 frames a second
+// unless --fps says otherwise), each frame measured (frame_measures.h) and
+// each scene held to what a good show looks like. It prints per-scene
+// figures, then one FAULT line per fault naming the scene, the ShowTicks
+// and the measure, and fails when there is one. --measures writes every
+// frame's figures as CSV.
+//
+// The rules (FrameRules holds the figures):
+// - no near-blank or shapeless stretch over 2 s: mean luma under 6, luma
+//   tenths within 10, or 8x8-block colour spread under 16 and under 0.45 of
+//   the mean luma;
+// - no still stretch over 3 s: mean luma change over the last half second
+//   under 1.2;
+// - no jump inside a scene: mean luma change over 48 between frames;
+// - no surface within 160 units of the eye over half the picture;
+// - no frame with more than 16 seam pixels: empty-depth pixels in a slit one
+//   or two wide between faces within 48 units plus a quarter of their
+//   distance of each other, differing from both by 20 luma, in a region of
+//   background of at most 160 pixels closed round by surfaces (a slit that
+//   opens onto the background beyond is the world seen past an edge); and
+//   pixels of a line one or two wide, 20 luma darker than both sides, on or
+//   beside a surface within 32 units of the eye's plane (a face through the
+//   eye, drawn with its corners clamped onto that plane);
+// - no frame with more than 768 smeared pixels in its bottom 24 rows (a face
+//   reaching behind the eye, drawn toward its corner clamped onto the eye's
+//   plane): pixels on that plane, or, 1,000 units off or more, blocks of one
+//   colour 12 by 3 on a floor whose depth grows up the rows as if its
+//   horizon lay over 400 rows above;
+// - in the head scene no frame with more than 8 strongly red pixels (its
+//   lips) on the picture's outermost two rows and columns: the mouth stays
+//   in the picture.
+// Each 3D scene's depth is read against the limit of the driver its steps
+// draw with (timeline::SceneDepthLimit). Moments a scene means to have (the
+// logo, fades, the flash, the crossfade, the closing credit) are allowed
+// scene by scene in one table (FrameAllowances), each with its reason.
 #pragma once
 
 #include <cstdint>
@@ -12,38 +41,9 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_measures.h"
+
 namespace app {
-
-// What one frame shows. Luma is 0..255 (0.30 R + 0.59 G + 0.11 B).
-struct FrameMeasure {
-  double luma = 0;         // mean luma
-  int spread = 0;          // luma of the brightest tenth minus that of the darkest tenth
-  double detail = 0;       // mean luma step between neighbouring pixels
-  double structure = 0;    // spread (standard deviation) of the mean colour of 8x8 blocks
-  double motion = -1;      // mean luma change from the frame before (-1: first of its scene)
-  double nearCover = 0;    // share of the picture whose surface lies within kNearUnits of the eye
-  uint32_t cracks = 0;     // background pixels, one or two wide, between drawn pixels, that show
-  uint32_t smear = 0;      // pixels of the bottom rows drawn by a face that reaches behind the eye
-  uint32_t slivers = 0;    // pixels of lines one or two wide drawn on the eye's plane across farther surfaces
-  uint32_t redAtEdge = 0;  // strongly red pixels on the picture's outermost two rows and columns
-};
-
-// A surface closer than this (in world units) fills the picture only when
-// the camera has run into it.
-constexpr int32_t kNearUnits = 160;
-
-// The bottom rows, where the ground nearest the eye is seen: a face that
-// reaches behind the eye is drawn there with its hidden corner clamped onto
-// the eye's plane, so its texture is stretched into flat streaks.
-constexpr int kSmearRows = 24;
-
-// Measures one frame. depthBlock is the depth buffer the frame was drawn
-// with (same cell layout as the picture), or null for a 2D frame; depthLimit
-// the limit of the driver that drew it (0x2000, 0x4000 or 0x8000; 0 when
-// unknown: each pixel is then read against the smallest limit above it);
-// previous is the frame before in the same scene, or null.
-FrameMeasure MeasureFrame(const uint8_t* picture, const uint8_t* depthBlock, const uint8_t* previous,
-                          int32_t depthLimit = 0);
 
 // The rules a frame is held to; an allowance lifts some of them.
 enum FrameRule : uint8_t {

@@ -16,4 +16,10 @@ constexpr int kLoadFailureStatus = 1;
 // a key is pressed or the window is closed. Returns the exit status.
 int ShowLoadFailure(const assets::PackResult& result, const char* folderShown, std::FILE* err, bool wait);
 
+// The wait one frame at a time, for a loop that is not the program's own
+// (the web page's): after ShowLoadFailure without waiting, presents the
+// picture once more; false, without presenting, once a key has been pressed
+// or the window closed since the message was shown.
+bool LoadFailureWaits();
+
 }  // namespace app

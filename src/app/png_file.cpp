@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/media_files.h"
-#include "app/png_encode.h"
+#include "png/png_encode.h"
 
 namespace app {
 namespace {
@@ -28,12 +28,12 @@ bool WritePng(const std::string& path, const uint8_t* picture, int width, int he
   std::vector<uint8_t> rgb(static_cast<size_t>(outWidth) * outHeight * 3);
   for (int y = 0; y < outHeight; ++y)
     StretchRow(picture, width, height, outWidth, outHeight, y, rgb.data() + static_cast<size_t>(y) * outWidth * 3);
-  const std::vector<uint8_t> png = EncodePng(rgb.data(), outWidth, outHeight, 3, outWidth * 3);
-  if (png.empty()) return false;
+  const std::vector<uint8_t> encoded = png::EncodePng(rgb.data(), outWidth, outHeight, 3, outWidth * 3);
+  if (encoded.empty()) return false;
   // Written under a temporary name: a full disk leaves no truncated PNG.
   OutputFile file;
   if (!file.Open(path)) return false;
-  return std::fwrite(png.data(), 1, png.size(), file.File()) == png.size() && file.Commit();
+  return std::fwrite(encoded.data(), 1, encoded.size(), file.File()) == encoded.size() && file.Commit();
 }
 
 }  // namespace app

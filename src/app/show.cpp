@@ -1,303 +1,26 @@
 #include "app/show.h"
 
-#include <array>
 #include <cstdint>
-#include <filesystem>
-#include <vector>
+#include <string>
 
 #include "app/bench.h"
 #include "app/check_data.h"
-#include "app/frame_picker.h"
 #include "app/jump_picture.h"
-#include "app/media_files.h"
 #include "app/pack_failure.h"
-#include "app/png_file.h"
 #include "app/progress_line.h"
+#include "app/recording.h"
+#include "app/run_show.h"
 #include "app/screenshot.h"
 #include "app/start_question.h"
-#include "app/virtual_run.h"
-#include "app/wav_file.h"
 #include "music/music.h"
 #include "music/output.h"
-#include "platform/audio.h"
-#include "platform/display.h"
 #include "shell/buffers.h"
 #include "shell/clock.h"
-#include "shell/tables.h"
 #include "shell/window.h"
 #include "timeline/timeline.h"
 
 namespace app {
 namespace {
-
-// Show time of a frame in ms from the first frame of the show, on a run that
-// loses no tick.
-double ShowMs(const timeline::SceneTimes& starts, int scene, uint32_t showTicks) {
-  return 5.0 * timeline::ShowTime(starts, scene, showTicks);
-}
-
-// "4 tunnel"
-std::string SceneLabel(int scene) {
-  const char* name = timeline::SceneName(scene);
-  return std::to_string(scene) + (name ? std::string(" ") + name : "");
-}
-
-struct SceneReport {
-  uint32_t first = 0, last = 0, frames = 0;
-};
-
-// Everything a run on the virtual clock may be asked to produce.
-struct Jobs {
-  const Options* options;
-  std::array<SceneReport, timeline::kSceneCount + 1> scenes{};
-  timeline::SceneTimes starts{};
-  FramePicker picker;
-  bool picking = false;
-  bool capturing = false;
-  VideoPipe video;
-  WavWriter wav;         // --wav
-  WavWriter captureWav;  // the capture's sound, joined to the video at the end
-  bool wavOpen = false;
-  bool silenceNoted = false;
-  bool failed = false;
-  uint32_t stopScene = 0;
-  double stopMs = 0;  // 0: no limit
-  double totalMs = 0;
-  double startMs = 0;
-  Progress progress;
-  bool jumping = false;  // the progress line shows the jump of --start
-  uint64_t unseenFrames = 0;
-  std::string jumpLabel;
-  std::string videoTemp, wavTemp, ffmpegLog;
-  int scene = 0;
-};
-
-// Everything the capture makes besides its result goes, whatever happens.
-void RemoveCaptureFiles(const Jobs& j) {
-  std::error_code ec;
-  for (const std::string& f : {j.videoTemp, j.wavTemp, j.ffmpegLog}) std::filesystem::remove(f, ec);
-}
-
-void OnFrame(const ShownFrame& f, void* user) {
-  Jobs& j = *static_cast<Jobs*>(user);
-  const Options& o = *j.options;
-  if (j.stopMs > 0 && f.ms >= j.stopMs) {
-    // This frame lies past the end asked for: it is not kept, and the run
-    // ends before drawing another.
-    StopVirtualRun();
-    return;
-  }
-  SceneReport& s = j.scenes[f.scene];
-  if (s.frames == 0) s.first = f.showTicks;
-  s.last = f.showTicks;
-  ++s.frames;
-  if (j.picking && j.picker.Take({f.scene, f.showTicks, f.sceneTicks, f.ms})) {
-    char name[64];
-    std::snprintf(name, sizeof name, "scene%02d-show%06u.png", f.scene, f.showTicks);
-    const std::string path = (std::filesystem::path(o.framesDir) / name).string();
-    if (!WritePng(path, f.picture, 320, 200, 320, 200)) {
-      std::fprintf(stderr, "hollowmoor: cannot write %s\n", path.c_str());
-      j.failed = true;
-      StopVirtualRun();
-    }
-    if (j.picker.Finished() && !j.capturing && !j.wavOpen) StopVirtualRun();
-  }
-  if (j.capturing) {
-    if (!j.video.Write(f.picture)) {
-      std::fprintf(stderr, "\nhollowmoor: the encoder stopped taking frames\n");
-      j.failed = true;
-      StopVirtualRun();
-    }
-  }
-  j.progress.Update(ShowMs(j.starts, f.scene, f.showTicks) - j.startMs, f.scene, f.index + 1);
-}
-
-// Only frames that were kept have their sound written: a frame past the end
-// stops the run, and its sound goes with it.
-void OnAudio(const int16_t* samples, uint32_t frames, void* user) {
-  Jobs& j = *static_cast<Jobs*>(user);
-  if (shell::Display.QuitRequested) return;
-  // A WAV that cannot take more (a full disk) ends the run now rather
-  // than after the whole show.
-  if (j.wavOpen && !j.wav.Write(samples, frames)) {
-    std::fprintf(stderr, "\nhollowmoor: writing %s failed\n", j.options->showWav.c_str());
-    j.failed = true;
-    StopVirtualRun();
-  }
-  if (j.capturing && !j.captureWav.Write(samples, frames)) {
-    std::fprintf(stderr, "\nhollowmoor: writing the capture's sound failed\n");
-    j.failed = true;
-    StopVirtualRun();
-  }
-}
-
-void OnScene(int scene, void* user) {
-  Jobs& j = *static_cast<Jobs*>(user);
-  j.scene = scene;
-  if (j.jumping) {
-    // The first scene shown: the jump is over and the run's own line begins.
-    j.jumping = false;
-    j.progress.Finish();
-    j.progress.Start(j.totalMs);
-  }
-  if (!j.silenceNoted) {
-    // The load has said why there is no music; the WAV asked for is still
-    // written, and the person should know it holds nothing but silence.
-    j.silenceNoted = true;
-    const music::MusicLoad load = music::LastMusicLoad().load;
-    if (j.wavOpen && load != music::MusicLoad::Playing && load != music::MusicLoad::Off)
-      std::fprintf(stderr, "hollowmoor: %s will hold silence: there is no music to write\n", j.options->showWav.c_str());
-  }
-  if (j.stopScene != 0 && static_cast<uint32_t>(scene) >= j.stopScene) StopVirtualRun();
-}
-
-void OnUnseen(int scene, void* user) {
-  Jobs& j = *static_cast<Jobs*>(user);
-  j.progress.Update(ShowMs(j.starts, scene, shell::DemoClock.ShowTicks), scene, ++j.unseenFrames);
-}
-
-// The data is loaded: now the files are made.
-bool OnReady(void* user) {
-  Jobs& j = *static_cast<Jobs*>(user);
-  const Options& o = *j.options;
-  if (j.picking) {
-    std::error_code ec;
-    std::filesystem::create_directories(o.framesDir, ec);
-    if (ec) {
-      std::fprintf(stderr, "hollowmoor: cannot make the folder %s: %s\n", o.framesDir.c_str(), ec.message().c_str());
-      return false;
-    }
-  }
-  if (!o.showWav.empty()) {
-    if (!j.wav.Open(o.showWav, kAudioRate)) {
-      std::fprintf(stderr, "hollowmoor: cannot write %s\n", o.showWav.c_str());
-      return false;
-    }
-    j.wavOpen = true;
-  }
-  if (!o.captureOut.empty()) {
-    if (!j.captureWav.Open(j.wavTemp, kAudioRate) ||
-        !j.video.Open(VideoEncodeCommand(j.videoTemp, o.fps, CaptureScale(o)), j.ffmpegLog)) {
-      std::fprintf(stderr, "hollowmoor: cannot start the capture into %s\n", o.captureOut.c_str());
-      j.captureWav.Discard();
-      RemoveCaptureFiles(j);
-      return false;
-    }
-    j.capturing = true;
-  }
-  if (j.jumping)
-    j.progress.Start(j.startMs, j.jumpLabel.c_str());
-  else
-    j.progress.Start(j.totalMs);
-  return true;
-}
-
-void PrintReport(const Jobs& jobs, std::FILE* out) {
-  std::fprintf(out, "scene  first ShowTicks  last ShowTicks  frames\n");
-  for (int k = 1; k <= timeline::kSceneCount; ++k) {
-    const SceneReport& s = jobs.scenes[k];
-    std::fprintf(out, "%5d  %15u  %14u  %6u\n", k, s.first, s.last, s.frames);
-  }
-}
-
-int RunOnVirtualClock(const Options& o) {
-  Jobs jobs;
-  jobs.options = &o;
-  jobs.starts = timeline::SceneStartTicks();
-  if (!o.framesDir.empty()) {
-    std::vector<FrameRequest> requests;
-    std::string error;
-    if (!o.atList.empty() && !ParseFrameRequests(o.atList, &requests, &error)) {
-      std::fprintf(stderr, "hollowmoor: %s\n", error.c_str());
-      return 2;
-    }
-    jobs.picker.SetRequests(std::move(requests));
-    jobs.picker.SetEvery(o.everyMs);
-    jobs.picking = true;
-  }
-  jobs.videoTemp = o.captureOut + ".video.mkv";
-  jobs.wavTemp = o.captureOut + ".audio.wav";
-  jobs.ffmpegLog = o.captureOut + ".ffmpeg.log";
-  if (!o.captureOut.empty() && !HaveFfmpeg()) {
-    std::fprintf(stderr, "hollowmoor: --capture needs the ffmpeg command (apt-get install ffmpeg)\n");
-    return 1;
-  }
-  jobs.stopScene = o.untilScene;
-  if (o.secondsGiven && o.mode == Mode::Headless) jobs.stopMs = o.seconds * 1000.0;
-  jobs.startMs = jobs.starts[o.startScene] * 5.0;
-  const uint32_t endScene = o.untilScene != 0 ? o.untilScene : timeline::kSceneCount + 1;
-  jobs.totalMs = (jobs.starts[endScene] - jobs.starts[o.startScene]) * 5.0;
-  if (jobs.stopMs > 0 && jobs.stopMs < jobs.totalMs) jobs.totalMs = jobs.stopMs;
-  jobs.jumping = o.startScene > 1;
-  jobs.jumpLabel = "jump to " + SceneLabel(static_cast<int>(o.startScene)) + " ";
-
-  VirtualRun run;
-  run.dataDir = o.dataDir;
-  run.stepNumerator = 1000;
-  run.stepDenominator = o.fps;
-  run.startScene = static_cast<int>(o.startScene);
-  run.sound = o.sound;
-  run.wantAudio = !o.captureOut.empty() || !o.showWav.empty();
-  run.frame = OnFrame;
-  run.audio = OnAudio;
-  run.sceneStarted = OnScene;
-  run.ready = OnReady;
-  run.unseen = OnUnseen;
-  run.user = &jobs;
-  const VirtualResult result = RunVirtual(run);
-  jobs.progress.Finish();
-
-  bool ok = result.status == 0 && !jobs.failed;
-  if (jobs.wavOpen) {
-    // A run that failed (the pack could not be used, a write failed, the
-    // encoder stopped) leaves no WAV behind.
-    if (result.status != 0 || jobs.failed) {
-      jobs.wav.Discard();
-    } else if (!jobs.wav.Close()) {
-      if (!jobs.failed) std::fprintf(stderr, "hollowmoor: writing %s failed\n", o.showWav.c_str());
-      ok = false;
-    }
-  }
-  if (jobs.capturing) {
-    const bool videoOk = jobs.video.Close();
-    const bool wavOk = jobs.captureWav.Close();
-    if (ok && videoOk && wavOk) {
-      std::string why;
-      ok = RunLoggedCommand(MuxCommand(jobs.videoTemp, jobs.wavTemp, o.captureOut), jobs.ffmpegLog, &why);
-      if (!ok) {
-        std::fprintf(stderr, "hollowmoor: ffmpeg could not write %s: %s\n", o.captureOut.c_str(), why.c_str());
-        std::error_code ec;
-        std::filesystem::remove(o.captureOut, ec);
-      }
-    } else {
-      if (!videoOk)
-        std::fprintf(stderr, "hollowmoor: the capture into %s failed: %s\n", o.captureOut.c_str(),
-                     jobs.video.Failure().c_str());
-      else
-        std::fprintf(stderr, "hollowmoor: the capture into %s failed\n", o.captureOut.c_str());
-      ok = false;
-    }
-    RemoveCaptureFiles(jobs);
-    if (ok)
-      std::fprintf(stderr, "hollowmoor: wrote %s: %llu frames at %u fps, %llu audio frames at %u Hz\n",
-                   o.captureOut.c_str(), static_cast<unsigned long long>(result.framesShown), o.fps,
-                   static_cast<unsigned long long>(jobs.captureWav.Frames()), kAudioRate);
-  }
-  if (result.status != 0) return result.status;
-  // A frame asked for and not written fails the run: a script that goes on
-  // to use it must know.
-  if (jobs.picking)
-    for (const FrameRequest& r : jobs.picker.Missed()) {
-      const std::string at = r.scene ? std::to_string(r.scene) + ":" + std::to_string(r.ticks) : std::to_string(r.ticks);
-      const std::string scene = r.scene ? " (" + SceneLabel(r.scene) + ")" : "";
-      std::fprintf(stderr, "hollowmoor: no frame for --at %s%s: the %s ended before it\n", at.c_str(), scene.c_str(),
-                   r.scene ? "scene or the run" : "run");
-      ok = false;
-    }
-  if (o.mode == Mode::Headless && o.captureOut.empty() && o.framesDir.empty() && o.showWav.empty())
-    PrintReport(jobs, stdout);
-  return ok ? 0 : 1;
-}
 
 // --start in a window: the scenes before it are drawn unseen in steps of a
 // sixtieth of a second, the song moved on alongside, and the clock and the
@@ -307,8 +30,6 @@ int RunOnVirtualClock(const Options& o) {
 struct JumpState {
   int firstScene = 1;
   int scene = 0;
-  timeline::JumpSteps steps;
-  bool jumping = false;
   timeline::SceneTimes starts{};
   uint32_t shownAt = 0;  // display milliseconds of the last progress picture
   Progress progress;
@@ -320,12 +41,14 @@ struct JumpState {
 constexpr uint32_t kJumpPictureMs = 100;
 uint8_t JumpPicture[shell::kFrameBytes];
 
-void JumpFrame(void* user) {
-  JumpState& j = *static_cast<JumpState*>(user);
-  shell::TakeWindowMessage();
-  timeline::StepJump(j.steps);
+JumpState Jump;
+
+// After each unseen frame (its window message taken, the clock moved on).
+void ShowJumpProgress() {
+  JumpState& j = Jump;
+  j.scene = timeline::CurrentScene();
   const double doneMs = ShowMs(j.starts, j.scene, shell::DemoClock.ShowTicks);
-  j.progress.Update(doneMs, j.scene, j.steps.steps);
+  j.progress.Update(doneMs, j.scene, timeline::JumpMade().steps);
   const uint32_t now = shell::DisplayMilliseconds();
   if (now - j.shownAt >= kJumpPictureMs) {
     j.shownAt = now;
@@ -334,18 +57,24 @@ void JumpFrame(void* user) {
   }
 }
 
-void JumpSceneStarted(int scene, void* user) {
-  JumpState& j = *static_cast<JumpState*>(user);
-  j.scene = scene;
-  if (!j.jumping || scene < j.firstScene) return;
-  j.jumping = false;
-  j.progress.Finish();
-  shell::RestartClock();
+// The jump has landed: the clock counts on from now, and the song, moved on
+// alongside, goes to the sound device.
+void JumpLanded() {
+  Jump.progress.Finish();
   if (music::MusicOffline() && !music::MusicAttachDevice())
     std::fprintf(stderr, "hollowmoor: no sound device; the show goes on silent\n");
 }
 
 }  // namespace
+
+double ShowMs(const timeline::SceneTimes& starts, int scene, uint32_t showTicks) {
+  return 5.0 * timeline::ShowTime(starts, scene, showTicks);
+}
+
+std::string SceneLabel(int scene) {
+  const char* name = timeline::SceneName(scene);
+  return std::to_string(scene) + (name ? std::string(" ") + name : "");
+}
 
 int ListScenes(std::FILE* out) {
   const timeline::SceneTimes starts = timeline::SceneStartTicks();
@@ -374,54 +103,49 @@ int RunShow(const Options& options) {
 }
 
 int RunInWindow(const Options& options, const platform::DisplayBackend& screen, const platform::AudioBackend& sound) {
-  shell::BuildStartUpTables();
   const bool jump = options.startScene > 1;
-  music::SetAudioBackend(&sound);
-  music::SetMusicRoute(!options.sound ? music::MusicRoute::Off
-                       : jump         ? music::MusicRoute::Offline
-                                      : music::MusicRoute::Device);
-  shell::DisplayOptions display;
-  display.title = kWindowTitle;
-  display.answer = options.answer;
-  display.windowScale = static_cast<int32_t>(WindowScale(options));
-  display.fill = options.fill;
-  display.settings.vsync = options.vsync;
-  display.drawQuestion = DrawStartQuestion;
-  char why[256] = "";
-  if (!shell::SetUpDisplay(screen, display, why, sizeof why)) {
-    std::fprintf(stderr, "hollowmoor: %s\n", why);
-    return 1;
-  }
+  ShowSetUp setUp;
+  setUp.screen = &screen;
+  setUp.sound = &sound;
+  setUp.route = !options.sound ? music::MusicRoute::Off : jump ? music::MusicRoute::Offline : music::MusicRoute::Device;
+  setUp.display.title = kWindowTitle;
+  setUp.display.answer = options.answer;
+  setUp.display.windowScale = static_cast<int32_t>(WindowScale(options));
+  setUp.display.fill = options.fill;
+  setUp.display.settings.vsync = options.vsync;
+  setUp.display.drawQuestion = DrawStartQuestion;
+  setUp.dataDir = options.dataDir;
+  setUp.folderShown = FolderShown(options.dataDir);
   shell::SetScreenshotHandler(SaveScreenshot);
-
-  const assets::PackResult pack = timeline::LoadPhase(options.dataDir.c_str());
-  if (pack.status != assets::PackStatus::Loaded) {
-    const int status = ShowLoadFailure(pack, FolderShown(options.dataDir).c_str(), stderr, true);
-    shell::ShutDownDisplay();
-    return status;
+  const ShowOpen open = OpenShow(setUp);
+  if (open != ShowOpen::Ready) {
+    if (open == ShowOpen::PackFailed) {
+      while (LoadFailureWaits()) {
+      }
+      CloseFailedShow();
+    }
+    shell::SetScreenshotHandler(nullptr);
+    return OpenFailureStatus(open);
   }
-  ReportMusicStart(options.dataDir, stderr);
 
-  JumpState jumpState;
-  timeline::TimelineHooks hooks;
+  timeline::PlayOptions play;
+  Jump = {};
   if (jump) {
     std::fprintf(stderr, "hollowmoor: jumping to scene %s\n", SceneLabel(static_cast<int>(options.startScene)).c_str());
-    jumpState.firstScene = static_cast<int>(options.startScene);
-    jumpState.jumping = true;
-    jumpState.starts = timeline::SceneStartTicks();
-    jumpState.shownAt = shell::DisplayMilliseconds();
-    jumpState.label = "jump to " + SceneLabel(jumpState.firstScene) + " ";
-    jumpState.progress.Start(jumpState.starts[jumpState.firstScene] * 5.0, jumpState.label.c_str());
-    hooks.firstScene = jumpState.firstScene;
-    hooks.skipFrame = JumpFrame;
-    hooks.sceneStarted = JumpSceneStarted;
-    hooks.user = &jumpState;
+    Jump.firstScene = static_cast<int>(options.startScene);
+    Jump.starts = timeline::SceneStartTicks();
+    Jump.shownAt = shell::DisplayMilliseconds();
+    Jump.label = "jump to " + SceneLabel(Jump.firstScene) + " ";
+    Jump.progress.Start(Jump.starts[Jump.firstScene] * 5.0, Jump.label.c_str());
+    play.firstScene = Jump.firstScene;
+    play.landed = JumpLanded;
   }
-  timeline::PlayScenes(hooks);
-  jumpState.progress.Finish();
-  timeline::EndSequence();
+  timeline::Begin(play);
+  while (timeline::StepFrame())
+    if (!timeline::FrameShown()) ShowJumpProgress();
+  Jump.progress.Finish();
+  CloseShow();
   shell::SetScreenshotHandler(nullptr);
-  music::SetMusicRoute(music::MusicRoute::Device);
   return 0;
 }
 

@@ -1,11 +1,14 @@
 // Plays the show: in a window with sound, or headless on the null display.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "app/options.h"
 #include "platform/audio.h"
 #include "platform/display.h"
+#include "timeline/timeline.h"
 
 namespace app {
 
@@ -22,5 +25,12 @@ int ListScenes(std::FILE* out);
 // The show in a window (the native display and sound device in the
 // program; the null ones in tests).
 int RunInWindow(const Options& options, const platform::DisplayBackend& screen, const platform::AudioBackend& sound);
+
+// Show time of a frame in ms from the first frame of the show, on a run that
+// loses no tick.
+double ShowMs(const timeline::SceneTimes& starts, int scene, uint32_t showTicks);
+
+// "4 tunnel"
+std::string SceneLabel(int scene);
 
 }  // namespace app

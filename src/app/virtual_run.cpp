@@ -1,32 +1,20 @@
 #include "app/virtual_run.h"
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "app/check_data.h"
-#include "app/pack_failure.h"
+#include "app/run_show.h"
 #include "music/music.h"
 #include "music/output.h"
 #include "platform/display.h"
+#include "shell/buffers.h"
 #include "shell/clock.h"
-#include "shell/tables.h"
 #include "shell/window.h"
 #include "timeline/timeline.h"
 
 namespace app {
 namespace {
-
-struct RunState {
-  const VirtualRun* run;
-  int scene = 0;
-  bool shown = false;        // scenes from startScene on are shown
-  uint64_t presented = 0;    // null-display frames so far, shown or not
-  uint64_t firstShown = 0;   // presented count at the first shown frame
-  uint64_t audioDone = 0;    // audio frames rendered or skipped so far
-  uint64_t framesShown = 0;
-  std::vector<int16_t> samples;
-};
 
 // Audio frames due by the end of presented frame n: the step is exact as a
 // fraction, so n frames of 1000/60 ms are n x 735 frames, never drifting.
@@ -34,95 +22,85 @@ uint64_t AudioDue(const VirtualRun& run, uint64_t n) {
   return n * run.stepNumerator * kAudioRate / (static_cast<uint64_t>(run.stepDenominator) * 1000);
 }
 
-void OnPresent(const uint8_t* picture, void* user) {
-  RunState& s = *static_cast<RunState*>(user);
-  const VirtualRun& run = *s.run;
-  const uint64_t n = s.presented++;
-  const uint64_t due = AudioDue(run, s.presented) - s.audioDone;
-  s.audioDone += due;
-  if (!s.shown) {
-    music::MusicSkip(due);
-    if (run.unseen) run.unseen(s.scene, run.user);
-    return;
+// The frames of a loaded show, one StepFrame at a time. Scenes before the
+// start are presented on the null display as usual (the clock moves exactly
+// as in a whole run) but nobody sees or hears them.
+uint64_t PlayFrames(const VirtualRun& run) {
+  uint64_t presented = 0;  // null-display frames so far, shown or not
+  uint64_t firstShown = 0;  // the index of the first frame shown
+  uint64_t audioDone = 0;  // audio frames rendered or skipped so far
+  uint64_t framesShown = 0;
+  bool shown = false;
+  int scene = 0;
+  std::vector<int16_t> samples;
+  timeline::Begin();
+  while (timeline::StepFrame()) {
+    const uint64_t n = presented++;
+    const uint64_t due = AudioDue(run, presented) - audioDone;
+    audioDone += due;
+    if (!shown && timeline::CurrentScene() < run.startScene) {
+      music::MusicSkip(due);
+      if (run.unseen) run.unseen(timeline::CurrentScene(), run.user);
+      continue;
+    }
+    if (!shown) {
+      shown = true;
+      firstShown = n;
+    }
+    if (timeline::CurrentScene() != scene) {
+      scene = timeline::CurrentScene();
+      if (run.sceneStarted && !run.sceneStarted(scene, run.user)) break;
+    }
+    bool more = true;
+    if (run.frame) {
+      const shell::DemoClockState& clock = timeline::ComposedClock();
+      const ShownFrame f{shell::FrameBuffer,
+                         framesShown,
+                         scene,
+                         clock.ShowTicks,
+                         clock.SceneTicks,
+                         static_cast<double>(n - firstShown) * run.stepNumerator / run.stepDenominator};
+      more = run.frame(f, run.user);
+    }
+    ++framesShown;
+    if (!run.wantAudio) {
+      music::MusicSkip(due);
+    } else {
+      samples.resize(static_cast<size_t>(due) * 2);
+      if (due > 0) music::MusicRender(samples.data(), static_cast<uint32_t>(due));
+      if (run.audio && !run.audio(samples.data(), static_cast<uint32_t>(due), run.user)) more = false;
+    }
+    if (!more) break;
   }
-  if (run.frame) {
-    ShownFrame f{picture,
-                 s.framesShown,
-                 s.scene,
-                 shell::DemoClock.ShowTicks,
-                 shell::DemoClock.SceneTicks,
-                 static_cast<double>(n - s.firstShown) * run.stepNumerator / run.stepDenominator};
-    run.frame(f, run.user);
-  }
-  ++s.framesShown;
-  if (!run.wantAudio) {
-    music::MusicSkip(due);
-    return;
-  }
-  s.samples.resize(static_cast<size_t>(due) * 2);
-  if (due > 0) music::MusicRender(s.samples.data(), static_cast<uint32_t>(due));
-  if (run.audio) run.audio(s.samples.data(), static_cast<uint32_t>(due), run.user);
+  return framesShown;
 }
-
-void OnSceneStarted(int scene, void* user) {
-  RunState& s = *static_cast<RunState*>(user);
-  s.scene = scene;
-  if (!s.shown && scene >= s.run->startScene) {
-    s.shown = true;
-    s.firstShown = s.presented;
-  }
-  if (s.shown && s.run->sceneStarted) s.run->sceneStarted(scene, s.run->user);
-}
-
-// Scenes before the start are presented on the null display as usual (the
-// clock moves exactly as in a whole run) but nobody sees or hears them.
-void SkipFrame(void*) { shell::PresentFrame(); }
 
 }  // namespace
 
-void StopVirtualRun() { shell::Display.QuitRequested = 1; }
-
 VirtualResult RunVirtual(const VirtualRun& run) {
   VirtualResult result;
-  RunState state;
-  state.run = &run;
   shell::Display = {};
   shell::DemoClock = {};
-  shell::BuildStartUpTables();
   platform::NullDisplaySetStep(run.stepNumerator, run.stepDenominator);
-  platform::NullDisplaySetFrameHook(OnPresent, &state);
-  music::SetMusicRoute(run.sound ? music::MusicRoute::Offline : music::MusicRoute::Off);
-
-  shell::DisplayOptions display;
-  display.answer = platform::kAnswerNo;
-  char why[256] = "";
-  if (!shell::SetUpDisplay(platform::NullDisplay(), display, why, sizeof why)) {
-    std::fprintf(stderr, "hollowmoor: %s\n", why);
+  ShowSetUp setUp;
+  setUp.screen = &platform::NullDisplay();
+  setUp.display.answer = platform::kAnswerNo;
+  setUp.route = run.sound ? music::MusicRoute::Offline : music::MusicRoute::Off;
+  setUp.dataDir = run.dataDir;
+  setUp.folderShown = FolderShown(run.dataDir);
+  const ShowOpen open = OpenShow(setUp, &result.loadSeconds);
+  if (open == ShowOpen::PackFailed) {
+    CloseFailedShow();
+    result.status = OpenFailureStatus(open);
+  } else if (open != ShowOpen::Ready) {
+    result.status = OpenFailureStatus(open);
+  } else if (run.ready && !run.ready(run.user)) {
     result.status = 1;
+    CloseShow();
   } else {
-    const auto t0 = std::chrono::steady_clock::now();
-    const assets::PackResult pack = timeline::LoadPhase(run.dataDir.c_str());
-    result.loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    if (pack.status != assets::PackStatus::Loaded) {
-      result.status = ShowLoadFailure(pack, FolderShown(run.dataDir).c_str(), stderr, false);
-      shell::ShutDownDisplay();
-    } else if (run.ready && !run.ready(run.user)) {
-      result.status = 1;
-      timeline::EndSequence();
-    } else {
-      ReportMusicStart(run.dataDir, stderr);
-      timeline::TimelineHooks hooks;
-      hooks.sceneStarted = OnSceneStarted;
-      hooks.user = &state;
-      hooks.firstScene = run.startScene;
-      hooks.skipFrame = SkipFrame;
-      timeline::PlayScenes(hooks);
-      timeline::EndSequence();
-    }
+    result.framesShown = PlayFrames(run);
+    CloseShow();
   }
-  platform::NullDisplaySetFrameHook(nullptr, nullptr);
-  music::SetMusicRoute(music::MusicRoute::Device);
-  result.framesShown = state.framesShown;
   return result;
 }
 

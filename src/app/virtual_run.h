@@ -23,12 +23,15 @@ struct VirtualRun {
   int startScene = 1;      // scenes before it are played without being shown or heard
   bool sound = true;       // false: no module is started; the PCM handed on is silence
   bool wantAudio = true;   // false: the song is moved on without mixing (nothing listens)
-  void (*frame)(const ShownFrame& frame, void* user) = nullptr;
+  // Each frame shown; false makes it the last (its sound is still handed on).
+  bool (*frame)(const ShownFrame& frame, void* user) = nullptr;
   // The 44100 Hz stereo PCM heard while the frame just handed on is shown:
   // frames = floor(t x 44100 / 1000) counted over the whole run, so the sound
-  // ends with the pictures to the sample.
-  void (*audio)(const int16_t* samples, uint32_t frames, void* user) = nullptr;
-  void (*sceneStarted)(int scene, void* user) = nullptr;
+  // ends with the pictures to the sample. False ends the run here.
+  bool (*audio)(const int16_t* samples, uint32_t frames, void* user) = nullptr;
+  // A scene shown begins, before its first frame is handed on; false ends
+  // the run without that frame.
+  bool (*sceneStarted)(int scene, void* user) = nullptr;
   // Once the data is loaded, before the first scene: where the caller makes
   // its files, so that a run that cannot start leaves nothing behind. False
   // ends the run with status 1.
@@ -45,9 +48,6 @@ struct VirtualResult {
 };
 
 VirtualResult RunVirtual(const VirtualRun& run);
-
-// Ends the run after the frame being handed on (from a frame hook).
-void StopVirtualRun();
 
 constexpr uint32_t kAudioRate = 44100;
 

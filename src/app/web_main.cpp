@@ -1,14 +1,9 @@
-// The show in a browser page. The timeline is one long procedure that
-// presents a frame and goes on, while a browser draws nothing until the
-// program returns to it. Two ways of giving control back are built in, and
-// the page chooses with ?loop=:
-//
-//  frame (the default): the browser's frame loop (emscripten_set_main_loop,
-//         driven by requestAnimationFrame) switches to the show, which runs
-//         on a fiber of its own until its next picture and switches back;
-//  sleep: the show runs as it does on the desktop and, after each picture,
-//         sleeps for 0 ms (Asyncify), so the browser takes its turn
-//         whenever its timers let it.
+// The show in a browser page. A browser draws nothing until the program
+// returns to it, so the page runs the show from the browser's frame loop
+// (emscripten_set_main_loop, driven by requestAnimationFrame): each call
+// steps one frame of the timeline and returns. Nothing waits inside the
+// program: the start question and the screen of a pack that cannot be used
+// are frame-loop phases of their own.
 //
 // There are no threads. The song is started without a device and pulled by
 // the Web Audio callback, which renders the next buffer each time one has
@@ -18,12 +13,12 @@
 // The page's other choices: ?start=K jumps to scene K as --start does, and
 // ?nosound plays without sound.
 #include <emscripten.h>
-#include <emscripten/fiber.h>
 
 #include <cstdint>
 #include <cstdio>
 
 #include "app/pack_failure.h"
+#include "app/run_show.h"
 #include "app/show.h"
 #include "music/music.h"
 #include "music/output.h"
@@ -31,7 +26,6 @@
 #include "platform/display.h"
 #include "platform/web/web.h"
 #include "shell/clock.h"
-#include "shell/tables.h"
 #include "shell/window.h"
 #include "timeline/timeline.h"
 
@@ -45,10 +39,6 @@ EM_JS(int, web_url_number, (const char* name, int fallback), {
 
 EM_JS(int, web_url_has, (const char* name), {
   return new URLSearchParams(location.search).has(UTF8ToString(name)) ? 1 : 0;
-});
-
-EM_JS(int, web_url_is, (const char* name, const char* value), {
-  return new URLSearchParams(location.search).get(UTF8ToString(name)) === UTF8ToString(value) ? 1 : 0;
 });
 
 // The folder the page was loaded from, as the desktop names the data folder.
@@ -120,145 +110,94 @@ void StopSound() {
   SoundOpen = false;
 }
 
-// ?start=K: the scenes before K are drawn unseen in steps of a sixtieth of a
-// second with the song moved on alongside, as the desktop's --start does;
-// the clock and the sound start for real at the first scene shown.
-struct JumpState {
-  int firstScene = 1;
-  timeline::JumpSteps steps;
-  double lastYieldMs = 0;
-  bool jumping = false;
-};
-JumpState Jump;
+// The phases of the page's frame loop.
+enum class Phase { Asking, Playing, PackFailed, Over };
+Phase Now = Phase::Asking;
 
-void YieldNow();
+// A jump (?start=K) steps unseen frames for this long per browser frame, so
+// that the page stays alive while it runs.
+constexpr double kJumpSliceMs = 50;
 
-void JumpFrame(void*) {
-  // The page stays alive during a long jump: the browser gets a turn
-  // whenever a twentieth of a second has gone by.
-  if (emscripten_get_now() - Jump.lastYieldMs > 50) {
-    YieldNow();
-    Jump.lastYieldMs = emscripten_get_now();
-  }
-  timeline::StepJump(Jump.steps);
-}
-
-void SceneStarted(int scene, void*) {
-  if (!Jump.jumping || scene < Jump.firstScene) return;
-  Jump.jumping = false;
-  shell::RestartClock();
-  StartSound();
-}
-
-void FrameComposed(int scene, void*) {
-  web_note_frame(scene, shell::DemoClock.ShowTicks, shell::DemoClock.SceneTicks);
-}
-
-void PlayShow() {
+// The answer is in: the show's set-up and load phase, then the first frames.
+void OpenPage(int answer) {
   int start = web_url_number("start", 1);
   if (start < 1 || start > kSceneCount) start = 1;
   const bool sound = !web_url_has("nosound");
-
-  shell::BuildStartUpTables();
+  app::ShowSetUp setUp;
+  setUp.screen = &platform::NativeDisplay();
+  setUp.display.title = app::kWindowTitle;
+  setUp.display.answer = answer;
   // Never the device route: it would start an output thread.
-  music::SetMusicRoute(sound ? music::MusicRoute::Offline : music::MusicRoute::Off);
-  shell::DisplayOptions display;
-  display.title = app::kWindowTitle;
-  char why[256] = "";
-  if (!shell::SetUpDisplay(platform::NativeDisplay(), display, why, sizeof why)) {
-    std::fprintf(stderr, "hollowmoor: %s\n", why);
-    return;
+  setUp.route = sound ? music::MusicRoute::Offline : music::MusicRoute::Off;
+  setUp.dataDir = kDataFolder;
+  char folder[512] = "";
+  web_page_folder(folder, sizeof folder);
+  setUp.folderShown = folder;
+  switch (app::OpenShow(setUp)) {
+    case app::ShowOpen::Ready:
+      break;
+    case app::ShowOpen::PackFailed:
+      Now = Phase::PackFailed;
+      return;
+    case app::ShowOpen::NoDisplay:
+      Now = Phase::Over;
+      return;
   }
-  const assets::PackResult pack = timeline::LoadPhase(kDataFolder);
-  if (pack.status != assets::PackStatus::Loaded) {
-    char folder[512] = "";
-    web_page_folder(folder, sizeof folder);
-    app::ShowLoadFailure(pack, folder, stderr, true);
-    shell::ShutDownDisplay();
-    return;
-  }
-
-  timeline::TimelineHooks hooks;
-  hooks.sceneStarted = SceneStarted;
-  hooks.frameComposed = FrameComposed;
+  timeline::PlayOptions play;
   if (start > 1) {
-    Jump.firstScene = start;
-    Jump.jumping = true;
-    hooks.firstScene = start;
-    hooks.skipFrame = JumpFrame;
+    play.firstScene = start;
+    play.landed = StartSound;
   } else {
     StartSound();
   }
-  timeline::PlayScenes(hooks);
-  StopSound();
-  timeline::EndSequence();
+  timeline::Begin(play);
+  Now = Phase::Playing;
 }
 
-// --- ?loop=frame: the browser's frame loop drives the show's fiber ---------
-
-emscripten_fiber_t LoopFiber;
-emscripten_fiber_t ShowFiber;
-// The fibers' saved call chains (Asyncify) and the show's own C stack.
-alignas(16) uint8_t LoopSaved[64 * 1024];
-alignas(16) uint8_t ShowSaved[256 * 1024];
-alignas(16) uint8_t ShowStack[4 * 1024 * 1024];
-bool ShowOver = false;
-
-double ResumedAt = 0;
-
-void BackToBrowser() {
-  web_note_busy(emscripten_get_now() - ResumedAt);
-  emscripten_fiber_swap(&ShowFiber, &LoopFiber);
-  ResumedAt = emscripten_get_now();
-}
-
-void ShowFiberMain(void*) {
-  ResumedAt = emscripten_get_now();
-  PlayShow();
-  ShowOver = true;
-  // A fiber must never return; the frame loop stops calling it.
-  for (;;) BackToBrowser();
+// One shown frame a browser frame; during a jump, unseen frames for a slice
+// of time, or up to the first frame shown.
+bool PlayFrames(double startedMs) {
+  for (;;) {
+    if (!timeline::StepFrame()) return false;
+    if (timeline::FrameShown()) {
+      const shell::DemoClockState& clock = timeline::ComposedClock();
+      web_note_frame(timeline::CurrentScene(), clock.ShowTicks, clock.SceneTicks);
+      return true;
+    }
+    if (emscripten_get_now() - startedMs > kJumpSliceMs) return true;
+  }
 }
 
 void BrowserFrame() {
-  if (ShowOver) {
-    emscripten_cancel_main_loop();
-    return;
+  const double startedMs = emscripten_get_now();
+  switch (Now) {
+    case Phase::Asking:
+      if (const int answer = platform::WebAskAnswer()) OpenPage(answer);
+      break;
+    case Phase::PackFailed:
+      if (!app::LoadFailureWaits()) {
+        app::CloseFailedShow();
+        Now = Phase::Over;
+      }
+      break;
+    case Phase::Playing:
+      if (!PlayFrames(startedMs)) {
+        StopSound();
+        app::CloseShow();
+        Now = Phase::Over;
+      }
+      break;
+    case Phase::Over:
+      break;
   }
-  emscripten_fiber_swap(&LoopFiber, &ShowFiber);
-}
-
-// --- ?loop=sleep: the show keeps the stack and sleeps 0 ms per picture ------
-
-void SleepAFrame() {
-  web_note_busy(emscripten_get_now() - ResumedAt);
-  emscripten_sleep(0);
-  ResumedAt = emscripten_get_now();
-}
-
-bool FrameLoop = true;
-
-void YieldNow() {
-  if (FrameLoop)
-    BackToBrowser();
-  else
-    SleepAFrame();
+  if (Now == Phase::Over) emscripten_cancel_main_loop();
+  web_note_busy(emscripten_get_now() - startedMs);
 }
 
 }  // namespace
 
 int main() {
-  if (web_url_is("loop", "sleep")) {
-    FrameLoop = false;
-    platform::WebSetFrameYield(SleepAFrame);
-    ResumedAt = emscripten_get_now();
-    PlayShow();
-    return 0;
-  }
-  platform::WebSetFrameYield(BackToBrowser);
-  emscripten_fiber_init_from_current_context(&LoopFiber, LoopSaved, sizeof LoopSaved);
-  emscripten_fiber_init(&ShowFiber, ShowFiberMain, nullptr, ShowStack, sizeof ShowStack, ShowSaved,
-                        sizeof ShowSaved);
+  platform::WebAskBegin(shell::kStartQuestion, app::kWindowTitle);
   // 0 frames per second: the browser's own frame rate (requestAnimationFrame).
   emscripten_set_main_loop(BrowserFrame, 0, 0);
   return 0;

@@ -1,9 +1,11 @@
-// The output side: start and stop, the output thread's per-buffer work and
-// the mix-down to dithered 16-bit stereo.
+// The output side: start and stop, and the output thread's per-buffer work
+// (ending in the mix-down of mixdown.h).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+
+#include "music/mixdown.h"
 
 namespace platform {
 struct AudioBackend;
@@ -12,8 +14,6 @@ struct AudioBackend;
 namespace music {
 
 constexpr uint32_t kDefaultRate = 44100;
-constexpr int32_t kOutputLevel = 256;  // unity
-constexpr uint32_t kDitherStart = 0x12345000;
 
 extern uint32_t OutputRate;       // R, 11025..96000
 extern double StepNumerator;      // 14317056 / R x 65536
@@ -21,10 +21,6 @@ extern double StepNumerator;      // 14317056 / R x 65536
 // (with release order) once the song and the mix-down state are in place.
 extern std::atomic<uint8_t> SilentFlag;
 extern int32_t FramesLeftInTick;
-extern int32_t MixGain;
-extern uint32_t DitherSeed;
-extern int32_t PreviousNoiseLeft;
-extern int32_t PreviousNoiseRight;
 
 // Chooses the device MusicInit opens; without one MusicInit fails.
 void SetAudioBackend(const platform::AudioBackend* backend);
@@ -74,11 +70,6 @@ bool MusicOffline();
 // thread takes over from here. False (and silence) when the device fails.
 bool MusicAttachDevice();
 
-// Converts n accumulated frames into dest (n <= 4096).
-void MixDown(int16_t* dest, uint32_t n);
-// The same one frame at a time, as every processor runs it: MixDown takes a
-// SIMD route where the processor has one, and must give what this gives.
-void MixDownScalar(int16_t* dest, uint32_t n);
 // The output thread's work for one stretch of output (ticks, voices,
 // mix-down); silence while SilentFlag is set.
 void RenderFrames(int16_t* dest, uint32_t frames);

@@ -92,7 +92,8 @@ const DisplayBackend& NullDisplay();
 // The null display's virtual clock: presented frame n reads n x numerator /
 // denominator ms (1000 / fps for a frame rate, 5 / 1 for the tick rate).
 void NullDisplaySetStep(uint32_t numerator, uint32_t denominator);
-// Called with each presented picture (for capture and tests); null to stop.
+// Called with each presented picture (tests watching what a window shows);
+// null to stop. The runs on the virtual clock read FrameBuffer themselves.
 void NullDisplaySetFrameHook(void (*hook)(const uint8_t* picture, void* user), void* user);
 // Queues an event that the next TakeMessage delivers (tests).
 void NullDisplayQueueEvent(const DisplayEvent& event);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "geometry/scene_list_format.h"
+#include "geometry/transform.h"
 
 namespace render {
 
@@ -24,5 +25,15 @@ void DrawScene(const SceneWord* list);
 void DrawSceneNear(const SceneWord* list);
 // Middle range, no box test, depth cueing: kinds 0, 2, 7, 9, 10.
 void DrawSceneMid(const SceneWord* list);
+
+// A driver with the depth limit its transform works to: a pixel it draws
+// holds limit - z, so the limit tells how far from the eye a depth lies.
+struct SceneDriver {
+  void (*draw)(const SceneWord* list);
+  int32_t depthLimit;
+};
+inline constexpr SceneDriver kFarDriver{DrawScene, geometry::kFarDepthLimit};
+inline constexpr SceneDriver kNearDriver{DrawSceneNear, geometry::kNearDepthLimit};
+inline constexpr SceneDriver kMidDriver{DrawSceneMid, geometry::kMidDepthLimit};
 
 }  // namespace render

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "render/scene.h"
+
 namespace timeline {
 
 // Clocks a step zeroes as it begins (bits of SceneStep::resets).
@@ -29,10 +31,19 @@ struct SceneStep {
   void (*begin)();                         // the rest of the set-up, or null
   bool (*running)();                       // the end condition, tested before each frame
   void (*compose)();                       // one frame, without its present
+  // The driver the step draws its scene list with (DrawStepList); null for
+  // a step of 2D passes only. What the frame check reads the depth by.
+  const render::SceneDriver* driver = nullptr;
 };
 
-// What PlayScenes does as a step begins: the resets, the path, then begin.
+// What StepFrame does as a step begins: the resets, the path, then begin.
 void BeginStep(const SceneStep& step);
+
+// One frame of a step, without its present; its scene list is drawn with the
+// step's driver (DrawStepList).
+void ComposeStep(const SceneStep& step);
+// Draws a scene list with the driver of the step being composed.
+void DrawStepList(const geometry::SceneWord* list);
 
 std::span<const SceneStep> ForestSteps();    // scenes 1 to 3
 std::span<const SceneStep> CaveSteps();      // scenes 4 to 6

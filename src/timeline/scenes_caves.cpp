@@ -72,7 +72,7 @@ void TunnelDraw() {
   SetPivot(1963, -27, 0);
   RotateIntoCopy(Entry::Tortun);
   geometry::CameraPathUpdate();
-  render::DrawSceneNear(geometry::TunnelList);
+  DrawStepList(geometry::TunnelList);
 }
 
 bool TunnelFirstPartRunning() { return DemoClock.ShowTicks <= 12800; }
@@ -113,7 +113,7 @@ constexpr CaptionCue kLabCaptions[] = {
 void LabFrame() {
   shell::ClearFrame();
   geometry::CameraPathUpdate();
-  render::DrawScene(geometry::LabList);
+  DrawStepList(geometry::LabList);
   DrawCaptions(kLabCaptions);
   FadeInFromBlack(DemoClock.SceneTicks);
   if (DemoClock.ShowTicks > 26600) FadeInFromBlack(255 - std::min<uint32_t>(DemoClock.ShowTicks - 26600, 255));
@@ -156,15 +156,15 @@ void DungeonFrame() {
   geometry::ParticlePhase = phase;
 
   geometry::CameraPathUpdate();
-  render::DrawSceneMid(geometry::DungeonList);
+  DrawStepList(geometry::DungeonList);
   FadeInFromBlack(DemoClock.SceneTicks);
 }
 
 constexpr std::array<SceneStep, 4> kSteps{{
-    {4, "tunnel", kResetScene, &TunnelPath, TunnelBegin, TunnelFirstPartRunning, TunnelFirstPartFrame},
-    {4, "tunnel", kResetNone, nullptr, nullptr, PathRunning, TunnelSecondPartFrame},
-    {5, "lab", kResetScene, &LabPath, nullptr, PathRunning, LabFrame},
-    {6, "dungeon", kResetScene | kResetEffects, &DungeonPath, nullptr, PathRunning, DungeonFrame},
+    {4, "tunnel", kResetScene, &TunnelPath, TunnelBegin, TunnelFirstPartRunning, TunnelFirstPartFrame, &render::kNearDriver},
+    {4, "tunnel", kResetNone, nullptr, nullptr, PathRunning, TunnelSecondPartFrame, &render::kNearDriver},
+    {5, "lab", kResetScene, &LabPath, nullptr, PathRunning, LabFrame, &render::kFarDriver},
+    {6, "dungeon", kResetScene | kResetEffects, &DungeonPath, nullptr, PathRunning, DungeonFrame, &render::kMidDriver},
 }};
 
 }  // namespace

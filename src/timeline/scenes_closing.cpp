@@ -61,7 +61,7 @@ void HeadFrame() {
   }
   shell::ShowPictureClearDepth(assets::SlotOf(Entry::Back1));
   geometry::CameraPathUpdate();
-  render::DrawScene(geometry::HeadList);
+  DrawStepList(geometry::HeadList);
   DrawCaptions(kHeadCaptions);
   FadeInFromWhite(DemoClock.SceneTicks >> 1);
 }
@@ -85,7 +85,7 @@ constexpr CaptionCue kFogCaptions[] = {
 void FogFrame() {
   shell::ClearFrameFog();
   geometry::CameraPathUpdate();
-  render::DrawSceneNear(geometry::GraveyardList);
+  DrawStepList(geometry::GraveyardList);
   DrawCaptions(kFogCaptions);
   const uint32_t level = DemoClock.SceneTicks >> 1;
   if (level <= 255) {
@@ -135,9 +135,9 @@ void ClosingFrame() {
 }
 
 constexpr std::array<SceneStep, 3> kSteps{{
-    {11, "head", kResetScene, &HeadPath, HeadBegin, PathRunning, HeadFrame},
-    {12, "fog", kResetScene, &FogGraveyardPath, FogBegin, PathRunning, FogFrame},
-    {13, "closing", kResetScene, nullptr, ClosingBegin, ClosingRunning, ClosingFrame},
+    {11, "head", kResetScene, &HeadPath, HeadBegin, PathRunning, HeadFrame, &render::kFarDriver},
+    {12, "fog", kResetScene, &FogGraveyardPath, FogBegin, PathRunning, FogFrame, &render::kNearDriver},
+    {13, "closing", kResetScene, nullptr, ClosingBegin, ClosingRunning, ClosingFrame, nullptr},
 }};
 
 }  // namespace

@@ -67,7 +67,7 @@ constexpr CaptionCue kForestWalkCaptions[] = {
 void ForestWalkFrame() {
   shell::ClearFrame();
   geometry::CameraPathUpdate();
-  render::DrawSceneNear(geometry::ForestList);
+  DrawStepList(geometry::ForestList);
   DrawCaptions(kForestWalkCaptions);
   FadeInFromBlack(DemoClock.SceneTicks >> 1);
 }
@@ -83,14 +83,14 @@ constexpr CaptionCue kGravesCaptions[] = {
 void GravesFrame() {
   shell::ClearFrame();
   geometry::CameraPathUpdate();
-  render::DrawSceneNear(geometry::ForestGravesList);
+  DrawStepList(geometry::ForestGravesList);
   DrawCaptions(kGravesCaptions);
 }
 
 constexpr std::array<SceneStep, 3> kSteps{{
-    {1, "opening", kResetNone, nullptr, nullptr, LogoRunning, LogoFrame},
-    {2, "forest", kResetShow | kResetScene, &ForestWalkPath, nullptr, PathRunning, ForestWalkFrame},
-    {3, "graves", kResetScene, &ForestGravesPath, nullptr, PathRunning, GravesFrame},
+    {1, "opening", kResetNone, nullptr, nullptr, LogoRunning, LogoFrame, nullptr},
+    {2, "forest", kResetShow | kResetScene, &ForestWalkPath, nullptr, PathRunning, ForestWalkFrame, &render::kNearDriver},
+    {3, "graves", kResetScene, &ForestGravesPath, nullptr, PathRunning, GravesFrame, &render::kNearDriver},
 }};
 
 }  // namespace

@@ -78,7 +78,7 @@ void ChairFrame() {
   const uint32_t s = DemoClock.SceneTicks;
   shell::ClearFrame();
   geometry::CameraPathUpdate();
-  render::DrawScene(geometry::ChairList);
+  DrawStepList(geometry::ChairList);
   // The trail: each frame is blended with the picture of about 33 ms ago.
   if (s > 1280) {
     effects::BlendWeight = static_cast<int32_t>(std::min<uint32_t>((s - 1280) >> 3, 200));
@@ -161,15 +161,15 @@ void ColumnsPart6Frame() {
 }
 
 constexpr std::array<SceneStep, 9> kSteps{{
-    {7, "picture", kResetScene, nullptr, CrossfadeBegin, CrossfadeRunning, CrossfadeFrame},
-    {8, "twirls", kResetScene, nullptr, TwirlsBegin, TwirlsRunning, TwirlsFrame},
-    {9, "chair", kResetScene | kResetEffects, &ChairPath, nullptr, PathRunning, ChairFrame},
-    {10, "column", kResetScene, nullptr, ColumnsBegin, ColumnsPart1Running, ColumnsPart1Frame},
-    {10, "column", kResetStep, nullptr, nullptr, ColumnsPart2Running, ColumnsPart2Frame},
-    {10, "column", kResetStep, nullptr, nullptr, ColumnsPart3Running, ColumnsPart3Frame},
-    {10, "column", kResetStep, nullptr, nullptr, ColumnsPart4Running, ColumnsPart4Frame},
-    {10, "column", kResetStep, nullptr, nullptr, ColumnsPart5Running, ColumnsPart5Frame},
-    {10, "column", kResetStep, nullptr, nullptr, ColumnsPart6Running, ColumnsPart6Frame},
+    {7, "picture", kResetScene, nullptr, CrossfadeBegin, CrossfadeRunning, CrossfadeFrame, nullptr},
+    {8, "twirls", kResetScene, nullptr, TwirlsBegin, TwirlsRunning, TwirlsFrame, nullptr},
+    {9, "chair", kResetScene | kResetEffects, &ChairPath, nullptr, PathRunning, ChairFrame, &render::kFarDriver},
+    {10, "column", kResetScene, nullptr, ColumnsBegin, ColumnsPart1Running, ColumnsPart1Frame, nullptr},
+    {10, "column", kResetStep, nullptr, nullptr, ColumnsPart2Running, ColumnsPart2Frame, nullptr},
+    {10, "column", kResetStep, nullptr, nullptr, ColumnsPart3Running, ColumnsPart3Frame, nullptr},
+    {10, "column", kResetStep, nullptr, nullptr, ColumnsPart4Running, ColumnsPart4Frame, nullptr},
+    {10, "column", kResetStep, nullptr, nullptr, ColumnsPart5Running, ColumnsPart5Frame, nullptr},
+    {10, "column", kResetStep, nullptr, nullptr, ColumnsPart6Running, ColumnsPart6Frame, nullptr},
 }};
 
 }  // namespace

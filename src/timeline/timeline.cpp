@@ -99,35 +99,107 @@ void ResetClocks(uint8_t resets) {
 
 }  // namespace
 
+namespace {
+const render::SceneDriver* StepDriver = nullptr;
+}  // namespace
+
+void DrawStepList(const geometry::SceneWord* list) { StepDriver->draw(list); }
+
+void ComposeStep(const SceneStep& step) {
+  StepDriver = step.driver;
+  step.compose();
+}
+
 void BeginStep(const SceneStep& step) {
   ResetClocks(step.resets);
   if (step.path) SceneEnd = geometry::CameraPathStart(*step.path);
   if (step.begin) step.begin();
 }
 
-bool PlayScenes(const TimelineHooks& hooks) {
-  int current = 0;
-  for (std::span<const SceneStep> group : StepGroups()) {
-    for (const SceneStep& step : group) {
+namespace {
+
+// Where the show stands between two frames.
+struct PlayState {
+  PlayOptions options;
+  size_t group = 0, step = 0;  // the step playing (or to begin)
+  bool begun = false;          // its start has been made
+  bool over = true;            // the last scene ended or a quit was seen
+  bool quit = false;
+  int scene = 0;               // of the step begun last
+  int frameScene = 0;          // of the frame stepped last
+  bool shown = false;
+  shell::DemoClockState clock{};  // as the frame stepped last was composed
+  bool jumping = false;
+  JumpSteps jump;
+};
+PlayState Play;
+
+}  // namespace
+
+void Begin(const PlayOptions& options) {
+  Play = {};
+  Play.options = options;
+  Play.over = false;
+  Play.jumping = options.firstScene > 1;
+}
+
+bool StepFrame() {
+  if (Play.over) return false;
+  const auto groups = StepGroups();
+  for (;;) {
+    if (Play.group == groups.size()) {
+      Play.over = true;
+      return false;
+    }
+    const std::span<const SceneStep> group = groups[Play.group];
+    if (Play.step == group.size()) {
+      ++Play.group;
+      Play.step = 0;
+      continue;
+    }
+    const SceneStep& step = group[Play.step];
+    if (!Play.begun) {
       BeginStep(step);
-      if (step.scene != current) {
-        current = step.scene;
-        if (hooks.sceneStarted) hooks.sceneStarted(current, hooks.user);
-      }
-      for (;;) {
-        if (shell::Display.QuitRequested) return false;
-        if (!step.running()) break;
-        step.compose();
-        if (current < hooks.firstScene && hooks.skipFrame) {
-          hooks.skipFrame(hooks.user);
-          continue;
-        }
-        if (hooks.frameComposed) hooks.frameComposed(current, hooks.user);
-        shell::PresentFrame();
+      Play.begun = true;
+      Play.scene = step.scene;
+      if (Play.jumping && Play.scene >= Play.options.firstScene) {
+        Play.jumping = false;
+        shell::RestartClock();
+        if (Play.options.landed) Play.options.landed();
       }
     }
+    if (shell::Display.QuitRequested) {
+      Play.over = Play.quit = true;
+      return false;
+    }
+    if (step.running()) break;
+    ++Play.step;
+    Play.begun = false;
+  }
+  ComposeStep(groups[Play.group][Play.step]);
+  Play.frameScene = Play.scene;
+  Play.clock = shell::DemoClock;
+  Play.shown = !Play.jumping;
+  if (Play.shown) {
+    shell::PresentFrame();
+  } else {
+    shell::TakeWindowMessage();
+    StepJump(Play.jump);
   }
   return true;
+}
+
+int CurrentScene() { return Play.frameScene; }
+const shell::DemoClockState& ComposedClock() { return Play.clock; }
+bool FrameShown() { return Play.shown; }
+bool QuitSeen() { return Play.quit; }
+const JumpSteps& JumpMade() { return Play.jump; }
+
+bool PlayScenes(const PlayOptions& options) {
+  Begin(options);
+  while (StepFrame()) {
+  }
+  return !Play.quit;
 }
 
 void EndSequence() {
@@ -140,6 +212,13 @@ const char* SceneName(int scene) {
     for (const SceneStep& step : group)
       if (step.scene == scene) return step.name;
   return nullptr;
+}
+
+int32_t SceneDepthLimit(int scene) {
+  for (std::span<const SceneStep> group : StepGroups())
+    for (const SceneStep& step : group)
+      if (step.scene == scene && step.driver) return step.driver->depthLimit;
+  return 0;
 }
 
 int SceneNamed(std::string_view name) {

@@ -7,33 +7,58 @@
 #include <string_view>
 
 #include "assets/pack.h"
+#include "shell/clock.h"
 
 namespace timeline {
 
 constexpr int kSceneCount = 13;
 
-// Observers for the program's extra modes (headless report, capture, bench);
-// the show itself runs without any.
-struct TimelineHooks {
-  void (*sceneStarted)(int scene, void* user) = nullptr;    // after the scene's start, before its first test
-  void (*frameComposed)(int scene, void* user) = nullptr;   // after composing, before PresentFrame
-  void* user = nullptr;
-  // Jumping in: scenes before firstScene are played with skipFrame in place
-  // of PresentFrame and without frameComposed, so the clock, the tables and
-  // the saved picture arrive at firstScene as the show leaves them there.
-  int firstScene = 1;
-  void (*skipFrame)(void* user) = nullptr;
-};
-
 // Load phase: the pack, the prepared data, a clear picture, then the music.
 // Anything but Loaded means the show cannot run (the caller reports it).
 assets::PackResult LoadPhase(const char* folder);
 
-// Plays the scenes from the first. Returns false when the viewer quit.
-bool PlayScenes(const TimelineHooks& hooks);
+// The scenes are played one frame at a time, so that whoever runs the show
+// (the window, the virtual clock, the web page's frame loop) keeps its own
+// loop and sees every picture as it is presented.
+struct PlayOptions {
+  // Jumping in: the frames of the scenes before firstScene are composed but
+  // not presented; each takes one window message and moves the clock and the
+  // song on by a sixtieth of a second (StepJump), so that the clock, the
+  // tables and the saved picture arrive at firstScene as the show leaves
+  // them. As firstScene begins the clock counts on from the display's time,
+  // and then `landed` runs: where the sound starts for real.
+  int firstScene = 1;
+  void (*landed)() = nullptr;
+};
+
+// Puts the show before its first scene; the load phase comes first.
+void Begin(const PlayOptions& options = {});
+
+// One frame of the show: the quit test, the end test (with the starts of the
+// scenes and parts it leads to), then the frame composed and presented, or
+// during a jump composed unseen. False, without drawing, after the last
+// scene or once QuitRequested is seen; then again on every later call.
+bool StepFrame();
+
+// The scene of the frame just stepped (0 before the first).
+int CurrentScene();
+// The show's clock as that frame was composed (PresentFrame moves it on).
+const shell::DemoClockState& ComposedClock();
+// Whether that frame was presented (false for the unseen frames of a jump).
+bool FrameShown();
+// Whether the run ended on QuitRequested rather than after the last scene.
+bool QuitSeen();
+
+// Every frame from Begin to the end. Returns false when the viewer quit.
+bool PlayScenes(const PlayOptions& options = {});
 
 // The end of the show: the display goes, then the music stops.
 void EndSequence();
+
+// The depth limit of the driver that draws the scene's 3D frames (a pixel's
+// depth is limit - z), from its steps; 0 for a scene of 2D passes, whose
+// depth buffer is whatever was left in it.
+int32_t SceneDepthLimit(int scene);
 
 // A scene's short name ("tunnel"), or null outside 1..13.
 const char* SceneName(int scene);
@@ -64,5 +89,7 @@ struct JumpSteps {
   uint64_t audioDone = 0;  // output frames the song has been moved on
 };
 void StepJump(JumpSteps& jump);
+// The jump's unseen frames so far (of the run Begin started).
+const JumpSteps& JumpMade();
 
 }  // namespace timeline

@@ -57,17 +57,15 @@ struct Seen {
   bool found[kCount] = {};
 };
 
-void OnFrame(const app::ShownFrame& frame, void* user) {
+bool OnFrame(const app::ShownFrame& frame, void* user) {
   Seen& seen = *static_cast<Seen*>(user);
-  if (seen.lastScene != 0 && frame.scene > seen.lastScene) {
-    app::StopVirtualRun();
-    return;
-  }
+  if (seen.lastScene != 0 && frame.scene > seen.lastScene) return false;
   for (size_t i = 0; i < kCount; ++i) {
     if (seen.found[i] || kGolden[i].scene != frame.scene || frame.sceneTicks < kGolden[i].sceneTicks) continue;
     seen.found[i] = true;
     seen.hash[i] = Fnv1a(frame.picture, 320 * 200 * 3);
   }
+  return true;
 }
 
 // Plays the show from the data the build made and hashes the chosen moments.

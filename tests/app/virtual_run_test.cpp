@@ -47,18 +47,19 @@ struct Recording {
   std::vector<uint32_t> audioPerFrame;
 };
 
-void Keep(const app::ShownFrame& f, void* user) {
+bool Keep(const app::ShownFrame& f, void* user) {
   auto& r = *static_cast<Recording*>(user);
   if (r.lastPictureOnly) r.pictures.clear();
   r.pictures.insert(r.pictures.end(), f.picture, f.picture + 320 * 200 * 3);
   r.moments.push_back({static_cast<uint32_t>(f.scene), f.showTicks, f.sceneTicks});
-  if (r.moments.size() >= r.stopAfter || f.scene == r.stopAtScene) app::StopVirtualRun();
+  return r.moments.size() < r.stopAfter && f.scene != r.stopAtScene;
 }
 
-void Hear(const int16_t* samples, uint32_t frames, void* user) {
+bool Hear(const int16_t* samples, uint32_t frames, void* user) {
   auto& r = *static_cast<Recording*>(user);
   r.pcm.insert(r.pcm.end(), samples, samples + 2 * frames);
   r.audioPerFrame.push_back(frames);
+  return true;
 }
 
 app::VirtualRun MakeRun(const std::string& folder, Recording* r) {

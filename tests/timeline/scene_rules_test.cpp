@@ -58,7 +58,7 @@ class SceneRulesTest : public ::testing::Test {
     effects::FadeLevel = kUntouched;
     effects::BlendWeight = static_cast<int32_t>(kUntouched);
     effects::LogoLevel = 0xAA;
-    step.compose();
+    timeline::ComposeStep(step);
   }
 };
 

@@ -8,6 +8,7 @@
 
 #include "effects/fade.h"
 #include "effects/overlay.h"
+#include "geometry/transform.h"
 #include "music/output.h"
 #include "platform/display.h"
 #include "shell/clock.h"
@@ -34,20 +35,19 @@ struct Recorder {
   std::vector<std::array<uint32_t, 4>> samples;
 };
 
-void SceneStarted(int scene, void* user) {
-  auto* r = static_cast<Recorder*>(user);
-  r->order.push_back(scene);
-}
-
-void FrameComposed(int scene, void* user) {
-  auto* r = static_cast<Recorder*>(user);
+// What the frame just stepped showed, read as it was composed.
+void RecordFrame(Recorder* r) {
+  const int scene = timeline::CurrentScene();
+  if (r->order.empty() || r->order.back() != scene) r->order.push_back(scene);
+  const uint32_t showTicks = timeline::ComposedClock().ShowTicks;
   SceneRecord& s = r->scenes[scene];
-  if (!s.seen) s.first = DemoClock.ShowTicks;
+  if (!s.seen) s.first = showTicks;
   s.seen = true;
-  s.last = DemoClock.ShowTicks;
+  s.last = showTicks;
   ++s.frames;
-  r->samples.push_back({static_cast<uint32_t>(scene), DemoClock.ShowTicks, effects::FadeLevel, effects::LogoLevel});
-  if (++r->frames == r->quitAfterFrames)
+  r->samples.push_back({static_cast<uint32_t>(scene), showTicks, effects::FadeLevel, effects::LogoLevel});
+  // Waiting in the queue, the Escape is taken by the next frame's present.
+  if (++r->frames == r->quitAfterFrames - 1)
     platform::NullDisplayQueueEvent({platform::DisplayEventKind::KeyDown, platform::kKeyEscape, {}});
 }
 
@@ -61,6 +61,19 @@ class ShowTest : public ::testing::Test {
 
   // Runs the show on the null display at 60 frames per second.
   static bool Run(Recorder* r) {
+    Load();
+    timeline::Begin();
+    while (timeline::StepFrame()) {
+      EXPECT_TRUE(timeline::FrameShown());
+      RecordFrame(r);
+    }
+    EXPECT_FALSE(timeline::StepFrame()) << "a show that ended stays ended";
+    timeline::EndSequence();
+    return !timeline::QuitSeen();
+  }
+
+  // The display at 60 frames per second and the load phase.
+  static void Load() {
     shell::BuildStartUpTables();
     shell::Display = {};
     DemoClock = {};
@@ -70,13 +83,6 @@ class ShowTest : public ::testing::Test {
     char why[64];
     EXPECT_TRUE(shell::SetUpDisplay(platform::NullDisplay(), options, why, sizeof why));
     EXPECT_EQ(timeline::LoadPhase(folder_->c_str()).status, assets::PackStatus::Loaded);
-    timeline::TimelineHooks hooks;
-    hooks.sceneStarted = SceneStarted;
-    hooks.frameComposed = FrameComposed;
-    hooks.user = r;
-    const bool finished = timeline::PlayScenes(hooks);
-    timeline::EndSequence();
-    return finished;
   }
 
   static std::string* folder_;
@@ -226,6 +232,64 @@ TEST(JumpStepsTest, AMinuteOfStepsIsAMinuteOfClockAndSong) {
   EXPECT_EQ(jump.steps, 3600u);
   EXPECT_EQ(DemoClock.LastTickCount, 60000u);
   EXPECT_EQ(jump.audioDone, 60u * music::OutputRate);
+}
+
+}  // namespace
+
+namespace {
+
+uint64_t Presents = 0;
+int Landings = 0;
+uint64_t PresentsAtLanding = 0;
+void CountPresent(const uint8_t*, void*) { ++Presents; }
+void Landed() {
+  ++Landings;
+  PresentsAtLanding = Presents;
+}
+
+// A jump composes the scenes before its target unseen, each frame a
+// sixtieth of a second, and lands once, before the target's first frame is
+// presented; the target then starts where a whole run at 60 frames a
+// second starts it.
+TEST_F(ShowTest, AJumpStepsTheEarlierScenesUnseenAndLandsOnceBeforeTheTargetIsShown) {
+  Recorder whole;
+  ASSERT_TRUE(Run(&whole));
+  Presents = 0;
+  Landings = 0;
+  Load();
+  platform::NullDisplaySetFrameHook(CountPresent, nullptr);
+  timeline::PlayOptions play;
+  play.firstScene = 3;
+  play.landed = Landed;
+  timeline::Begin(play);
+  uint64_t unseen = 0;
+  int firstShown = 0;
+  uint32_t firstShownTicks = 0;
+  while (timeline::StepFrame() && timeline::CurrentScene() < 4) {
+    if (!timeline::FrameShown()) {
+      ++unseen;
+      EXPECT_LT(timeline::CurrentScene(), 3);
+    } else if (firstShown == 0) {
+      firstShown = timeline::CurrentScene();
+      firstShownTicks = timeline::ComposedClock().ShowTicks;
+    }
+  }
+  platform::NullDisplaySetFrameHook(nullptr, nullptr);
+  timeline::EndSequence();
+  EXPECT_EQ(Landings, 1);
+  EXPECT_EQ(PresentsAtLanding, 0u);
+  EXPECT_EQ(firstShown, 3);
+  EXPECT_GT(unseen, 0u);
+  EXPECT_EQ(timeline::JumpMade().steps, unseen);
+  EXPECT_EQ(firstShownTicks, whole.scenes[3].first);
+}
+
+// The frame check reads each scene's depth by the driver its steps draw
+// with: the 3D scenes each name theirs, the 2D ones none.
+TEST(SceneDepthLimitTest, EachThreeDSceneHasItsDriversLimitAndTheOthersNone) {
+  constexpr int32_t N = geometry::kNearDepthLimit, M = geometry::kMidDepthLimit, F = geometry::kFarDepthLimit;
+  const int32_t expected[timeline::kSceneCount + 1] = {0, 0, N, N, N, F, M, 0, 0, F, 0, F, N, 0};
+  for (int k = 0; k <= timeline::kSceneCount; ++k) EXPECT_EQ(timeline::SceneDepthLimit(k), expected[k]) << k;
 }
 
 }  // namespace

@@ -192,45 +192,43 @@ function browserCpuSeconds(browser, only = "") {
   return ticks / 100;
 }
 
-// Frame pacing of both ways of giving control back to the browser: at every
-// display refresh (requestAnimationFrame), which picture is up.
+// Frame pacing of the page's frame loop: at every display refresh
+// (requestAnimationFrame), which picture is up.
 async function measure(browser, seconds) {
-  for (const loop of ["frame", "sleep"]) {
-    const { page } = await openShow(browser, `?loop=${loop}&start=2`);
-    await waitFor(page, (s) => s.scene >= 2 && s.frames > 60, 60000);
-    const before = await stats(page);
-    const cpuBefore = browserCpuSeconds(browser), rendererBefore = browserCpuSeconds(browser, "--type=renderer");
-    const r = await page.evaluate((ms) => new Promise((done) => {
-      const seen = [];
-      const t0 = performance.now();
-      function sample(t) {
-        seen.push({ t, presented: Module.stats.presented, ticks: Module.stats.showTicks });
-        if (t - t0 < ms) requestAnimationFrame(sample); else done(seen);
-      }
-      requestAnimationFrame(sample);
-    }), seconds * 1000);
-    const after = await stats(page);
-    const cpu = browserCpuSeconds(browser) - cpuBefore;
-    const renderer = browserCpuSeconds(browser, "--type=renderer") - rendererBefore;
-    let same = 0, skipped = 0;
-    const steps = [];
-    for (let i = 1; i < r.length; i++) {
-      const p = r[i].presented - r[i - 1].presented;
-      if (p === 0) same++;
-      if (p > 1) skipped += p - 1;
-      steps.push(r[i].ticks - r[i - 1].ticks);
+  const { page } = await openShow(browser, "?start=2");
+  await waitFor(page, (s) => s.scene >= 2 && s.frames > 60, 60000);
+  const before = await stats(page);
+  const cpuBefore = browserCpuSeconds(browser), rendererBefore = browserCpuSeconds(browser, "--type=renderer");
+  const r = await page.evaluate((ms) => new Promise((done) => {
+    const seen = [];
+    const t0 = performance.now();
+    function sample(t) {
+      seen.push({ t, presented: Module.stats.presented, ticks: Module.stats.showTicks });
+      if (t - t0 < ms) requestAnimationFrame(sample); else done(seen);
     }
-    const mean = steps.reduce((a, b) => a + b, 0) / steps.length;
-    const sd = Math.sqrt(steps.reduce((a, b) => a + (b - mean) * (b - mean), 0) / steps.length);
-    const secs = (r[r.length - 1].t - r[0].t) / 1000;
-    const frames = after.presented - before.presented;
-    const busy = (after.busyMs - before.busyMs) / frames;
-    console.log(`loop=${loop}: ${r.length - 1} refreshes in ${secs.toFixed(1)} s, ${(frames / secs).toFixed(1)} pictures/s; ` +
-                `refreshes without a new picture ${same}, pictures never shown ${skipped}; ` +
-                `ShowTicks per refresh ${mean.toFixed(2)} +- ${sd.toFixed(2)}; drawing ${busy.toFixed(2)} ms a picture (${(1000 / busy).toFixed(0)} pictures/s possible); ` +
-                `CPU a picture: ${(renderer * 1000 / frames).toFixed(2)} ms in the page's process, ${(cpu * 1000 / frames).toFixed(2)} ms in all the browser's`);
-    await page.close();
+    requestAnimationFrame(sample);
+  }), seconds * 1000);
+  const after = await stats(page);
+  const cpu = browserCpuSeconds(browser) - cpuBefore;
+  const renderer = browserCpuSeconds(browser, "--type=renderer") - rendererBefore;
+  let same = 0, skipped = 0;
+  const steps = [];
+  for (let i = 1; i < r.length; i++) {
+    const p = r[i].presented - r[i - 1].presented;
+    if (p === 0) same++;
+    if (p > 1) skipped += p - 1;
+    steps.push(r[i].ticks - r[i - 1].ticks);
   }
+  const mean = steps.reduce((a, b) => a + b, 0) / steps.length;
+  const sd = Math.sqrt(steps.reduce((a, b) => a + (b - mean) * (b - mean), 0) / steps.length);
+  const secs = (r[r.length - 1].t - r[0].t) / 1000;
+  const frames = after.presented - before.presented;
+  const busy = (after.busyMs - before.busyMs) / frames;
+  console.log(`${r.length - 1} refreshes in ${secs.toFixed(1)} s, ${(frames / secs).toFixed(1)} pictures/s; ` +
+              `refreshes without a new picture ${same}, pictures never shown ${skipped}; ` +
+              `ShowTicks per refresh ${mean.toFixed(2)} +- ${sd.toFixed(2)}; drawing ${busy.toFixed(2)} ms a picture (${(1000 / busy).toFixed(0)} pictures/s possible); ` +
+              `CPU a picture: ${(renderer * 1000 / frames).toFixed(2)} ms in the page's process, ${(cpu * 1000 / frames).toFixed(2)} ms in all the browser's`);
+  await page.close();
 }
 
 (async () => {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/png_encode.h"
+#include "png/png_encode.h"
 #include "effects/columns.h"
 #include "effects/fade.h"
 #include "effects/overlay.h"
@@ -29,8 +29,8 @@ bool Failed = false;
 
 void WriteBgr(const std::string& name, const uint8_t* bgr, int width, int height, int rowBytes) {
   const std::string path = (Folder / (name + ".png")).string();
-  const std::vector<uint8_t> rgb = app::BgrToRgb(bgr, width, height, rowBytes);
-  if (app::WritePngFile(path, rgb.data(), width, height, 3, 3 * width)) return;
+  const std::vector<uint8_t> rgb = png::BgrToRgb(bgr, width, height, rowBytes);
+  if (png::WritePngFile(path, rgb.data(), width, height, 3, 3 * width)) return;
   std::fprintf(stderr, "effectview: cannot write %s\n", path.c_str());
   Failed = true;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/png_encode.h"
+#include "png/png_encode.h"
 #include "assets/pack.h"
 
 namespace {
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     const int size = kSize / factor;
     const std::vector<uint8_t> pixels = factor == 1 ? icon : Shrink(icon, kSize, factor);
     const std::string path = std::string(argv[2]) + "/" + std::to_string(size) + ".png";
-    if (!app::WritePngFile(path, pixels.data(), size, size, 3, size * 3)) {
+    if (!png::WritePngFile(path, pixels.data(), size, size, 3, size * 3)) {
       std::fprintf(stderr, "icongen: cannot write %s\n", path.c_str());
       return 1;
     }

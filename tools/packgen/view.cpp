@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/png_encode.h"
+#include "png/png_encode.h"
 #include "content.h"
 #include "shell/bytes.h"
 #include "view_render.h"
@@ -18,8 +18,8 @@ namespace packgen {
 namespace {
 
 void WriteBgr(const std::string& path, int w, int h, const uint8_t* bgr, int stride) {
-  const std::vector<uint8_t> rgb = app::BgrToRgb(bgr, w, h, stride);
-  if (!app::WritePngFile(path, rgb.data(), w, h, 3, 3 * w)) std::fprintf(stderr, "packview: cannot write %s\n", path.c_str());
+  const std::vector<uint8_t> rgb = png::BgrToRgb(bgr, w, h, stride);
+  if (!png::WritePngFile(path, rgb.data(), w, h, 3, 3 * w)) std::fprintf(stderr, "packview: cannot write %s\n", path.c_str());
 }
 
 void WriteGrey(const std::string& path, int w, int h, const uint8_t* grey, int scale) {
@@ -28,7 +28,7 @@ void WriteGrey(const std::string& path, int w, int h, const uint8_t* grey, int s
     const int v = grey[i] * scale;
     shown[i] = static_cast<uint8_t>(v > 255 ? 255 : v);
   }
-  if (!app::WritePngFile(path, shown.data(), w, h, 1, w)) std::fprintf(stderr, "packview: cannot write %s\n", path.c_str());
+  if (!png::WritePngFile(path, shown.data(), w, h, 1, w)) std::fprintf(stderr, "packview: cannot write %s\n", path.c_str());
 }
 
 std::string Stem(const char* name) {

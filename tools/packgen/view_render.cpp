@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <map>
 
-#include "app/png_encode.h"
+#include "png/png_encode.h"
 #include "geometry/camera_keys.h"
 #include "geometry/mesh.h"
 #include "shell/bytes.h"
@@ -249,7 +249,7 @@ void WriteScenePreviews(const Content& c, const std::string& dir) {
         for (int x = 0; x < kW; ++x)
           for (int c3 = 0; c3 < 3; ++c3) sheet[(static_cast<size_t>(y) * 5 * kW + k * kW + x) * 3 + c3] = r.frame[(y * kW + x) * 3 + 2 - c3];
     }
-    app::WritePngFile(dir + "/look_head_shapes.png", sheet.data(), 5 * kW, kH, 3, 5 * kW * 3);
+    png::WritePngFile(dir + "/look_head_shapes.png", sheet.data(), 5 * kW, kH, 3, 5 * kW * 3);
   }
   for (const Preview& p : previews) {
     // One sheet at evenly spaced times, one with every key's own view.
@@ -269,7 +269,7 @@ void WriteScenePreviews(const Content& c, const std::string& dir) {
                   r.frame[(y * kW + x) * 3 + 2 - c3];
       }
       const std::string name = dir + "/look_" + p.name + (pass == 0 ? "" : "_keys") + ".png";
-      app::WritePngFile(name, sheet.data(), across * kW, rows * kH, 3, across * kW * 3);
+      png::WritePngFile(name, sheet.data(), across * kW, rows * kH, 3, across * kW * 3);
     }
   }
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/png_encode.h"
+#include "png/png_encode.h"
 #include "geometry/camera_keys.h"
 #include "geometry/world_layout.h"
 #include "shell/bytes.h"
@@ -39,7 +39,7 @@ struct Canvas {
     if (n > 20000) return;
     for (int k = 0; k <= n; ++k) Plot(static_cast<int>(x0 + (x1 - x0) * k / n), static_cast<int>(y0 + (y1 - y0) * k / n), r, g, b);
   }
-  void Save(const std::string& path) const { app::WritePngFile(path, rgb.data(), w, h, 3, 3 * w); }
+  void Save(const std::string& path) const { png::WritePngFile(path, rgb.data(), w, h, 3, 3 * w); }
 };
 
 struct Obj {

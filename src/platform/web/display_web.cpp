@@ -3,9 +3,9 @@
 // two buttons of the page. The page (index.html) owns the elements; this side
 // only calls the small hooks it sets on Module.
 //
-// There are no threads: after each picture the program hands control back to
-// the browser through the frame yield the app chose (web.h), and so does
-// every wait, the question's included.
+// There are no threads and nothing here waits: the program returns to the
+// browser after each frame from the frame loop of the app (web.h), and asks
+// the question before the display is set up.
 #include <emscripten.h>
 
 #include <cstring>
@@ -82,13 +82,8 @@ EM_JS(void, web_shutdown, (), {
 namespace platform {
 namespace {
 
-void (*FrameYield)() = nullptr;
 // The picture as the canvas takes it: red, green, blue, opaque.
 uint8_t Rgba[320 * 200 * 4];
-
-void YieldFrame() {
-  if (FrameYield) FrameYield();
-}
 
 bool Start(const char*, char* why, int whySize) {
   if (web_display_start()) return true;
@@ -97,13 +92,11 @@ bool Start(const char*, char* why, int whySize) {
   return false;
 }
 
-// The browser lets sound start only in answer to a click, so the question is
-// the page's two buttons, and the program waits frame by frame for the click.
-int Ask(const char* text, const char* caption) {
-  web_ask_begin(text, caption);
-  int answer = 0;
-  while ((answer = web_ask_answer()) == 0) YieldFrame();
-  return answer;
+// The page has asked already (WebAskBegin) and the set-up waited for the
+// click; an answer not yet given counts as No.
+int Ask(const char*, const char*) {
+  const int answer = web_ask_answer();
+  return answer ? answer : kAnswerNo;
 }
 
 bool Prepare(char*, int) { return true; }
@@ -153,7 +146,6 @@ void Present(const uint8_t* picture, const ScreenRect&) {
     out[3] = 0xFF;
   }
   web_present(Rgba);
-  YieldFrame();
 }
 
 uint32_t Milliseconds() { return web_milliseconds(); }
@@ -180,6 +172,8 @@ constexpr DisplayBackend kWeb{.name = "web",
 
 const DisplayBackend& NativeDisplay() { return kWeb; }
 
-void WebSetFrameYield(void (*yield)()) { FrameYield = yield; }
+void WebAskBegin(const char* text, const char* caption) { web_ask_begin(text, caption); }
+
+int WebAskAnswer() { return web_ask_answer(); }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "app/png_encode.h"
+#include "png/png_encode.h"
 
 #include <cstdio>
 
@@ -9,7 +9,7 @@
 #define STBI_WRITE_NO_STDIO
 #include <stb_image_write.h>
 
-namespace app {
+namespace png {
 namespace {
 
 void Append(void* context, void* data, int size) {
@@ -49,4 +49,4 @@ std::vector<uint8_t> BgrToRgb(const uint8_t* bgr, int width, int height, int str
   return rgb;
 }
 
-}  // namespace app
+}  // namespace png

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace png {
 
 // Pixels of `channels` bytes each (1 grey, 3 red-green-blue), rows `stride`
 // bytes apart, as the bytes of a PNG file; empty when they cannot be encoded.
@@ -19,4 +19,4 @@ bool WritePngFile(const std::string& path, const uint8_t* pixels, int width, int
 // Rows of blue-green-red pixels (the picture's own order) as packed RGB.
 std::vector<uint8_t> BgrToRgb(const uint8_t* bgr, int width, int height, int stride);
 
-}  // namespace app
+}  // namespace png
