@@ -193,7 +193,7 @@ void Tunnel(Section& s, double startSeconds) {
 
 // 5 laboratory: slower, eerie, metallic percussion; fades at the end.
 void Laboratory(Section& s) {
-  s.Loudness(-2.0);
+  s.Loudness(-1.0);
   const int n = s.rows();
   s.Off(0, kChFx);
   s.Note(0, kChDrone, kDrone, "d2", 30);
@@ -231,8 +231,11 @@ void Laboratory(Section& s) {
   s.Note(256, kChLead, kLead, "a5", 6);  // soft: every switch is a step
   s.Hold(256, 296, kChLead, 'I', 0x31);
   s.Off(296, kChLead);
-  for (int r : {192, 320}) s.Note(r, kChFx, kSweep, "g3", 30);
+  s.Note(192, kChFx, kSweep, "g3", 30);
   s.Hold(193, 230, kChFx, 'E', 0x02);
+  // At g3 the sweep peaks 2.9 s (20 rows) after it starts: on the white
+  // flash that opens the dungeon.
+  s.Note(n - 20, kChFx, kSweep, "g3", 34);
   s.Hold(n - 40, n, kChDrone, 'D', 0xF1);
 }
 

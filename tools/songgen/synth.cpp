@@ -176,7 +176,10 @@ s3m::Instrument Kick() {
 // noise, swelling in over 8 ms and thudding down in pitch.
 s3m::Instrument Heart() {
   const double sr = 22050;
-  Wave w(static_cast<size_t>(0.5 * sr));
+  // Short enough to be over when the next beat takes the channel: the
+  // "dub" follows the "lub" 0.36 s later, and at g3 the sample plays at
+  // three quarters of its rate.
+  Wave w(static_cast<size_t>(0.26 * sr));
   double phase = 0;
   OnePole muffle;
   for (size_t i = 0; i < w.size(); ++i) {
@@ -189,7 +192,7 @@ s3m::Instrument Heart() {
     const double tone = std::sin(phase) + 0.4 * std::sin(2 * phase) * std::exp(-t / 0.05);
     w[i] = muffle.Low(tone * swell * std::exp(-t / 0.12), 400, sr);
   }
-  FadeTail(w, sr, 0.02);
+  FadeTail(w, sr, 0.05);
   return ToInstrument("heart, muffled low thump", w, sr, true, 64);
 }
 
