@@ -151,8 +151,7 @@ inline constexpr PathKey kChairPath[14] = {
     {3200, -800, -1900, 700, 3119, 0, 3836, 1},  // looks at (0, 0, 850)
     {3500, -350, -1500, 1150, 3030, 0, 3947, 2},  // looks at (0, 0, 1050)
     {3840, -300, -1700, 1400, 3039, 0, 3755, 0},  // looks at (680, 0, 1300)
-    {4800, -2600, -1500, 1100, 3005, 0, 3072, 0},  // looks at (300, -1500, 800)
-
+    {4800, -2600, -1500, 1100, 3018, 0, 3237, 0},  // looks at (300, -750, 850): the chair whole in the left third
 };
 
 // The head (x right, y down, z away): from the whole figure in to the face,
