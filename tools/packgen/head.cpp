@@ -132,8 +132,11 @@ Mesh EyeMesh(layout::Point centre, const Expression& e, const Mesh& head) {
   return m;
 }
 
-// The lips: a torus round the mouth, its opening set by the expression.
-Mesh LipsMesh(const Expression& e) {
+// The lips: a torus round the mouth, its opening set by the expression,
+// each section of it brought out until its front stands clear of the face:
+// opened wide, the upper lip rises under the nose, where the face stands
+// further forward than at the mouth, and sank behind it.
+Mesh LipsMesh(const Expression& e, const Mesh& head) {
   Mesh m;
   const Vec3 c = P(layout::kMouth) + Vec3{0, e.jaw * 0.45, 0};
   const double rx = 78 * e.mouthWide, thick = 15;
@@ -142,12 +145,18 @@ Mesh LipsMesh(const Expression& e) {
     const double a = 2 * M_PI * i / 12;
     const double sx = std::cos(a), sy = std::sin(a);
     const double fuller = sy > 0 ? 1.25 : 1.0;  // the lower lip is fuller
+    Vec3 section[4];
+    double front = 1e9;
     for (int j = 0; j < 4; ++j) {
       const double b = 2 * M_PI * j / 4 + M_PI / 4;
       const double out = std::cos(b) * thick * fuller;
       // The lips curve back round the face toward their corners.
-      m.Add(c + Vec3{sx * (rx + out * std::fabs(sx)), sy * (ry + out), -std::sin(b) * thick * fuller + 35 * sx * sx});
+      section[j] = c + Vec3{sx * (rx + out * std::fabs(sx)), sy * (ry + out), -std::sin(b) * thick * fuller + 35 * sx * sx};
+      front = std::fmin(front, section[j].z);
     }
+    const double face = FaceZ(head, c.x + sx * rx, c.y + sy * ry);
+    const double lift = face < 1e8 ? std::fmax(0.0, front - (face - 8)) : 0.0;
+    for (const Vec3& v : section) m.Add(v - Vec3{0, 0, lift});
   }
   StitchClosedGrid(m, 0, 12, 4);
   return m;
@@ -214,7 +223,7 @@ void MakeHead(Content& c) {
     c.PutMesh(heads[k], head);
     c.PutMesh(eyes1[k], EyeMesh(layout::kEye1, kShapes[k], head));
     c.PutMesh(eyes2[k], EyeMesh(layout::kEye2, kShapes[k], head));
-    c.PutMesh(lips[k], WithInwardNormals(LipsMesh(kShapes[k])));
+    c.PutMesh(lips[k], WithInwardNormals(LipsMesh(kShapes[k], head)));
   }
   c.PutMesh(Entry::Vastudo, Stand());
   // The collar shows its near side only with inward normals (see
