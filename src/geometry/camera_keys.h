@@ -54,18 +54,19 @@ inline constexpr PathKey kForestGravesPath[20] = {
 };
 
 // The tunnel: inside the ring's tube, looking along it as the walls stream past,
-// swaying and rolling.
+// swaying and rolling, turned a little toward the ring's inner side: there
+// the tube's bend lets the eye see furthest, and the far end falls dark.
 inline constexpr PathKey kTunnelPath[10] = {
-    {0, 43, 381, 0, 3072, 0, -2043, 0},  // looks at (50, -469, 0)
-    {1000, 172, 257, 80, 2968, 60, -2192, 1},  // looks at (-20, -596, -60)
-    {1500, -104, 227, -100, 3218, -80, -1779, 1},  // looks at (212, -496, 80)
-    {2000, 7, 144, 0, 3072, 0, -1934, 1},  // looks at (184, -857, 0)
-    {3000, 201, 35, 120, 2889, 120, -2209, 1},  // looks at (-28, -872, -150)
-    {3400, -150, -27, -150, 3262, -60, -1663, 1},  // looks at (406, -855, 150)
-    {4000, 1, -96, 50, 2977, 200, -1911, 1},  // looks at (143, -762, -50)
-    {5000, 157, -185, -80, 3172, -150, -1975, 1},  // looks at (273, -1210, 80)
-    {5800, -100, -317, 100, 2998, 0, -1654, 1},  // looks at (401, -1042, 0)
-    {6912, 43, -435, 0, 3072, 0, -1769, 1},  // looks at (395, -1208, 0)
+    {0, 43, 381, 0, 3072, 0, -1793, 0},  // looks at (420, -540, 0)
+    {1000, 172, 257, 80, 3020, 60, -1942, 1},  // looks at (330, -730, 0)
+    {1500, -104, 227, -100, 3145, -80, -1529, 1},  // looks at (610, -470, 10)
+    {2000, 7, 144, 0, 3072, 0, -1684, 1},  // looks at (540, -700, 0)
+    {3000, 201, 35, 120, 2980, 120, -1959, 1},  // looks at (340, -950, -20)
+    {3400, -150, -27, -150, 3167, -60, -1413, 1},  // looks at (670, -580, 0)
+    {4000, 1, -96, 50, 3024, 200, -1661, 1},  // looks at (560, -920, -20)
+    {5000, 157, -185, -80, 3122, -150, -1725, 1},  // looks at (630, -1060, 0)
+    {5800, 0, -317, 100, 3035, 0, -1504, 1},  // looks at (740, -990, 40)
+    {6912, 43, -435, 0, 3072, 0, -1519, 1},  // looks at (770, -1120, 0)
 };
 
 // The laboratory: out of the cave into the room, toward the trolley in the
