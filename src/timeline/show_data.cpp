@@ -143,6 +143,20 @@ const uint8_t* ResolveMapping(std::string_view objectName) {
 
 std::span<const MappingRow> MappingRows() { return kMappingRows; }
 
+void GenerateMapping(const MappingRow& row, uint8_t* object, uint8_t* out) {
+  geometry::MapScaleX = row.scale[0];
+  geometry::MapScaleY = row.scale[1];
+  geometry::MapScaleZ = row.scale[2];
+  geometry::MapOffsetX = row.offset[0];
+  geometry::MapOffsetY = row.offset[1];
+  geometry::MapOffsetZ = row.offset[2];
+  geometry::ParseMesh(object);
+  if (row.generator == kDiagonal)
+    geometry::MapDiagonal(out);
+  else
+    geometry::MapPlanar(row.generator, out);
+}
+
 const uint8_t* MappingOf(Entry object) {
   return FindIn(kMappingRows, object, MappingStorage, [](const MappingRow& r) { return r.object; },
                 [](const MappingRow& r) { return MappingBytes(r.object); });
@@ -166,20 +180,8 @@ bool PrepareLoadedData() {
   // be taken first.
   for (const WorkingCopy& w : kWorkingCopies) CopyWorking(w.copyOf);
 
-  for (const MappingRow& r : kMappingRows) {
-    geometry::MapScaleX = r.scale[0];
-    geometry::MapScaleY = r.scale[1];
-    geometry::MapScaleZ = r.scale[2];
-    geometry::MapOffsetX = r.offset[0];
-    geometry::MapOffsetY = r.offset[1];
-    geometry::MapOffsetZ = r.offset[2];
-    geometry::ParseMesh(assets::SlotOf(r.object));
-    uint8_t* out = const_cast<uint8_t*>(MappingOf(r.object));
-    if (r.generator == kDiagonal)
-      geometry::MapDiagonal(out);
-    else
-      geometry::MapPlanar(r.generator, out);
-  }
+  for (const MappingRow& r : kMappingRows)
+    GenerateMapping(r, assets::SlotOf(r.object), const_cast<uint8_t*>(MappingOf(r.object)));
 
   return geometry::BuildSceneLists({ResolveObject, ResolvePicture, ResolveMapping});
 }

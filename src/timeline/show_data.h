@@ -24,6 +24,10 @@ constexpr int kDiagonalMapping = 0;
 // through the same rows, so that light lands where the mapping puts it.
 std::span<const MappingRow> MappingRows();
 
+// Sets the row's six parameters, makes `object` the current mesh and writes
+// its mapping array to `out` (4 bytes for each of the object's vertices).
+void GenerateMapping(const MappingRow& row, uint8_t* object, uint8_t* out);
+
 // The mapping array generated from an object (null for objects without one).
 const uint8_t* MappingOf(assets::Entry object);
 

@@ -45,16 +45,9 @@ struct Renderer {
   explicit Renderer(const Content& content) : c(content), depth(kW * kH), frame(kW * kH * 3) {
     for (const timeline::MappingRow& m : timeline::MappingRows()) {
       std::vector<uint8_t> object = c.entries[static_cast<size_t>(m.object)];
-      geometry::MapScaleX = m.scale[0];
-      geometry::MapScaleY = m.scale[1];
-      geometry::MapScaleZ = m.scale[2];
-      geometry::MapOffsetX = m.offset[0];
-      geometry::MapOffsetY = m.offset[1];
-      geometry::MapOffsetZ = m.offset[2];
       geometry::ParseMesh(object.data());
       std::vector<uint8_t> out(4 * geometry::VertexCount);
-      if (m.generator == timeline::kDiagonalMapping) geometry::MapDiagonal(out.data());
-      else geometry::MapPlanar(m.generator, out.data());
+      timeline::GenerateMapping(m, object.data(), out.data());
       maps[m.object] = out;
     }
   }
