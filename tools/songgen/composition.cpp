@@ -361,6 +361,9 @@ void Column(Section& s) {
   // white flash.
   for (int ch : {kChLead, kChPadA, kChArp, kChBass, kChHat}) s.Off(n - 8, ch);
   s.Note(n - 19, kChFx, kSweep, "c4", 36);
+  // A low drone, begun here so that it holds under the heartbeat's pattern
+  // loop without a note inside it: the head must not open on silence.
+  s.Note(n - 4, kChDrone, kDrone, "d2", 14);
 }
 
 // 11 head: quiet, a voice-like pad and a heartbeat.
