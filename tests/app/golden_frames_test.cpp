@@ -27,8 +27,8 @@ struct GoldenFrame {
 // 12.5 frames per second.
 constexpr GoldenFrame kGolden[] = {
     {1, 200, 0x04b693cb00592953}, {1, 600, 0xe01937b3c555f5dc}, {1, 1100, 0x9fb2970de4a85788},
-    {2, 400, 0x4441adf5d57e7873}, {2, 2300, 0x7e62c90e280811bb}, {2, 4200, 0x075d6b0d6ee7e611},
-    {3, 300, 0x2ff701c0e01e64c6}, {3, 1900, 0x0eb46bbea702654c}, {3, 3500, 0x73630c1ffdc0d07c},
+    {2, 400, 0x54538299359fccda}, {2, 2300, 0xc4ceba31afec433e}, {2, 4200, 0x7cae64e5668cada4},
+    {3, 300, 0xf0bbc1df45f29d57}, {3, 1900, 0x604d55969a910d62}, {3, 3500, 0x103e36a51914f15b},
     {4, 600, 0x7d5165e4795e6b4e}, {4, 3400, 0x3b0c9db57c407a23}, {4, 6400, 0xdb9f1e228b6b316f},
     {5, 900, 0xde72c5d538238b2a}, {5, 5700, 0x873f2e50355cb8e7}, {5, 10500, 0x1083ec6930881492},
     {6, 800, 0x7ec343408daed88f}, {6, 4500, 0x4d543a4d36d588ab}, {6, 8300, 0x4b3e6fee554f9d28},
@@ -37,7 +37,7 @@ constexpr GoldenFrame kGolden[] = {
     {9, 400, 0x0a93b5eef607f5a2}, {9, 2400, 0xf8856dad07045b26}, {9, 4400, 0xba23c12467b49d60},
     {10, 400, 0xe00516322e1cce13}, {10, 2500, 0x75524e16d8a98f9d}, {10, 4700, 0xe00b9a8ea9bb2c20},
     {11, 600, 0xe538238c0af9403f}, {11, 3500, 0x8c31e2d9a4fe0276}, {11, 6400, 0xbaf77cedb9159e76},
-    {12, 700, 0x67f0cab74ad9b8ff}, {12, 4000, 0x385f9b1fecd003d6}, {12, 7300, 0x66079a28a5637766},
+    {12, 700, 0xdca626ffdfe7ae92}, {12, 4000, 0xb5a0fbbf69b10965}, {12, 7300, 0xbdd9b2e41cc92960},
     {13, 300, 0x8672f4b55bbf4fbd}, {13, 900, 0x9433897b418f8578}, {13, 1700, 0x3f1a1cc6e0f9d41a},
 };
 constexpr size_t kCount = sizeof kGolden / sizeof kGolden[0];

@@ -195,7 +195,7 @@ double OutsideBox(Vec3 p, double x0, double y0, double x1, double y1) {
 // The floor by moonlight: broad pools where it falls through the canopy,
 // the dark at every trunk's foot, and the shadow round each grave.
 double FloorLight(Vec3 p) {
-  double light = 0.74 + 0.2 * Fractal2(p.x / 1500.0, p.y / 1500.0, 81, 2);
+  double light = 0.74 + 0.32 * Fractal2(p.x / 1500.0, p.y / 1500.0, 81, 2);
   for (const layout::Tree& t : layout::kTrees) {
     const layout::Spot feet[3] = {t.trunk, t.second, t.third};
     const double reach[3] = {2.6 * t.radius, 1.6 * t.radius, 1.2 * t.radius};

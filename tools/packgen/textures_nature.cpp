@@ -35,14 +35,19 @@ Indexed Bark() {
 Indexed LeafLitter() {
   const Palette p = Ramp({{0, 0x030302}, {70, 0x1a140c}, {150, 0x4a3418}, {200, 0x7a5828}, {230, 0x3a4424}, {255, 0x8a8870}});
   return IndexedTexture(p, [](int u, int v) {
-    const double wu = u / 9.0 + 0.5 * TileNoise(u, v, 8, 14, 2), wv = v / 9.0 + 0.5 * TileNoise(u, v, 8, 15, 2);
+    // Leaves about 90 units across (48 to the tile), dark brown with their
+    // edges only a little darker: larger and brighter, they read as
+    // orange paving stones from the height of the eye.
+    constexpr int kLeaves = 48;
+    const double wu = u * kLeaves / 256.0 + 0.5 * TileNoise(u, v, 8, 14, 2);
+    const double wv = v * kLeaves / 256.0 + 0.5 * TileNoise(u, v, 8, 15, 2);
     double second;
     uint32_t leaf;
-    const double cell = Cells2(wu, wv, 11, 28, &second, &leaf);
+    const double cell = Cells2(wu, wv, 28, kLeaves, &second, &leaf);
     const double edge = Clamp((second - cell) * 3, 0, 1);
     const double shade = (leaf % 1000) / 1000.0;
-    double i = 60 + 130 * edge * (0.45 + 0.55 * shade) + 20 * TileNoise(u, v, 32, 12, 2);
-    if (leaf % 7 == 0) i = 205 + 20 * edge;  // a green, mossy leaf
+    double i = 62 + 100 * edge * (0.45 + 0.55 * shade) + 18 * TileNoise(u, v, 32, 12, 2);
+    if (leaf % 9 == 0) i = 212 + 14 * edge;  // a green, mossy leaf
     if (std::fabs(Noise2(u / 20.0, v / 3.0, 13, 0)) < 0.015) i = 240;  // twigs
     return Clamp(i, 0, 255);
   });
