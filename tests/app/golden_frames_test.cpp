@@ -37,7 +37,7 @@ constexpr GoldenFrame kGolden[] = {
     {9, 400, 0x0a93b5eef607f5a2}, {9, 2400, 0xf8856dad07045b26}, {9, 4400, 0xba23c12467b49d60},
     {10, 400, 0xe00516322e1cce13}, {10, 2500, 0x75524e16d8a98f9d}, {10, 4700, 0xe00b9a8ea9bb2c20},
     {11, 600, 0xe538238c0af9403f}, {11, 3500, 0x8c31e2d9a4fe0276}, {11, 6400, 0xbaf77cedb9159e76},
-    {12, 700, 0xdca626ffdfe7ae92}, {12, 4000, 0xb5a0fbbf69b10965}, {12, 7300, 0xbdd9b2e41cc92960},
+    {12, 700, 0xe313aec0f707ded5}, {12, 4000, 0xa28d6405984f0ae6}, {12, 7300, 0xf7533a05aa0ff2ec},
     {13, 300, 0x8672f4b55bbf4fbd}, {13, 900, 0x9433897b418f8578}, {13, 1700, 0x3f1a1cc6e0f9d41a},
 };
 constexpr size_t kCount = sizeof kGolden / sizeof kGolden[0];

@@ -245,7 +245,7 @@ void MakeForest(Content& c) {
   PaintLight(floor, ground, Entry::Talaj3, [](Vec3 p, Vec3) { return FloorLight(p); }, NearTheGraves);
   Indexed beton = Concrete(), grave = packgen::Stones(), litter = LeafLitter();
   ApplyLight(beton, concrete, 5);
-  ApplyLight(grave, fieldStones, 2);
+  ApplyLight(grave, fieldStones, 2, 201);  // grey stone, then lichen
   ApplyLight(litter, floor, 1);
   c.PutTexture(Entry::BetonBmp, beton);
   c.PutTexture(Entry::Grave4Bmp, grave);

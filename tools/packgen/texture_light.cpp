@@ -71,7 +71,7 @@ void PaintLight(LightMap& map, const Mesh& mesh, assets::Entry mappedAs, const L
   }
 }
 
-void ApplyLight(Indexed& texture, const LightMap& map, int soften) {
+void ApplyLight(Indexed& texture, const LightMap& map, int soften, int secondRamp) {
   // Where two faces meet in the texture, one's light ends hard against the
   // other's; a box blur (wrapping, as the texture does) turns the edge into
   // a gradient that reads as weathering rather than as a painted shape.
@@ -88,8 +88,11 @@ void ApplyLight(Indexed& texture, const LightMap& map, int soften) {
       }
     light = std::move(out);
   }
-  for (size_t i = 0; i < texture.pixels.size() && i < light.size(); ++i)
-    texture.pixels[i] = Byte(texture.pixels[i] * light[i]);
+  for (size_t i = 0; i < texture.pixels.size() && i < light.size(); ++i) {
+    const int index = texture.pixels[i];
+    const int first = index < secondRamp ? 0 : secondRamp, last = index < secondRamp ? secondRamp - 1 : 255;
+    texture.pixels[i] = Byte(Clamp(first + (index - first) * light[i], first, last));
+  }
 }
 
 double Moonlight(Vec3 point, Vec3 normal, Vec3 toLight, double groundZ) {

@@ -35,9 +35,11 @@ void PaintLight(LightMap& map, const Mesh& mesh, assets::Entry mappedAs, const L
                 const ClaimOf& claim = nullptr);
 
 // Darkens (or brightens) each texel by its light, softened over `soften`
-// texels each way: the palette must be a ramp from dark to light, as the
-// nature textures' are.
-void ApplyLight(Indexed& texture, const LightMap& map, int soften);
+// texels each way. The palette is one ramp from dark to light, or several
+// back to back (`secondRamp` is where the second begins, 256 for none): a
+// texel is scaled within its own ramp, so light never turns a lichen green
+// into a stone grey.
+void ApplyLight(Indexed& texture, const LightMap& map, int soften, int secondRamp = 256);
 
 // Moonlight: a key light from one side above, a dim fill, and a contact
 // shadow that deepens toward the ground at height `groundZ`.
