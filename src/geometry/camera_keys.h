@@ -106,31 +106,34 @@ inline constexpr PathKey kLabPath[25] = {
 };
 
 // The dungeon: in on the shackled prisoner and the lights tumbling round
-// him, then tracking past him while turning left, round to the west past the
-// pillar and the stalactites, south over the first fountain toward the
-// second, past the wheel of green lights and, gathering speed, east toward
-// the blue and amber lights. The view turns one way all along, never fast.
+// him, then turning left past the pillar and the stalactites in the west,
+// south over the first fountain with the green wheel and the far lights
+// coming into view, back far enough over the second fountain that it, the
+// pillar before it and the wheel share the picture, in on the wheel, and
+// east past the last pillar toward the blue and amber lights. Something
+// that glows or stands out of the rock is in the picture all along; the
+// view never turns fast.
 inline constexpr PathKey kDungeonPath[20] = {
     {0, -1500, 2500, -500, 2931, 0, 232, 1},  // looks at (-2450, 5050, -1100)
     {500, -1700, 3000, -700, 2939, 0, 229, 1},  // looks at (-2450, 5050, -1150)
     {1000, -2000, 3400, -850, 2963, 0, 186, 0},  // looks at (-2500, 5100, -1150)
-    {1500, -1500, 3450, -800, 3020, 0, 569, 0},  // looks at (-3415, 5057, -1000)
-    {2000, -1000, 3500, -750, 3039, 0, 933, 1},  // looks at (-3971, 3918, -900)
-    {2600, -700, 3100, -600, 3053, 0, 1456, 1},  // looks at (-3458, 945, -700)
-    {3000, -800, 2400, -500, 3053, 0, 1820, 1},  // looks at (-1997, -889, -600)
-    {3500, -1400, 1400, -400, 3053, 0, 2025, 1},  // looks at (-1522, -2098, -500)
-    {4000, -2000, 100, -400, 3053, 0, 1991, 1},  // looks at (-2305, -3387, -500)
-    {5000, -2900, -2500, -500, 3131, 0, 1621, 1},  // looks at (-4900, -5100, -200)
-    {5300, -3200, -3200, -550, 3154, 0, 1586, 1},  // looks at (-5000, -5300, -200)
-    {6000, -3100, -3900, -600, 3150, 0, 1629, 1},  // looks at (-4600, -5900, -300)
-    {7000, -2000, -3400, -450, 2951, 0, 2560, 1},  // looks at (-300, -5100, -900)
-    {7400, -900, -3300, -450, 2894, 0, 2519, 1},  // looks at (400, -4774, -1000)
-    {7800, 300, -3300, -400, 3033, 0, 2936, 1},  // looks at (3600, -4000, -600)
-    {8000, 1000, -3400, -350, 3053, 0, 3007, 1},  // looks at (6000, -3900, -500)
-    {8300, 1900, -3400, -300, 3092, 0, 3165, 3},  // looks at (8200, -2500, -100)
-    {8500, 2950, -3450, -250, 3095, 0, 3226, 2},  // looks at (4890, -2980, -180)
-    {8700, 4000, -3500, -200, 3098, 0, 3286, 1},  // looks at (8700, -1900, 0)
-    {9000, 4600, -3400, -200, 3101, 0, 3309, 1},  // looks at (8800, -1800, 0)
+    {1500, -1700, 3450, -800, 3017, 0, 533, 0},  // looks at (-3415, 5057, -1000)
+    {2000, -1500, 3300, -750, 3060, 0, 1024, 1},  // looks at (-4300, 3300, -800)
+    {2600, -1800, 2600, -600, 3098, 0, 1536, 1},  // looks at (-3600, 800, -500)
+    {3000, -2100, 1800, -500, 3165, 0, 2238, 1},  // looks at (-1500, -200, -200)
+    {3500, -2300, 700, -400, 3176, 0, 2660, 1},  // looks at (-800, -400, -100)
+    {4000, -2500, -300, -400, 3137, 0, 2606, 1},  // looks at (-1000, -1600, -200)
+    {5000, -2600, -1600, -500, 3105, 0, 1687, 1},  // looks at (-4700, -5000, -300)
+    {5300, -2700, -2000, -550, 3124, 0, 1722, 1},  // looks at (-4500, -5300, -250)
+    {6000, -2600, -2300, -600, 3092, 0, 2068, 1},  // looks at (-2500, -5500, -500)
+    {7000, -1800, -2800, -500, 2951, 0, 2530, 1},  // looks at (0, -4774, -1000)
+    {7400, -1000, -3300, -500, 2894, 0, 2437, 1},  // looks at (0, -4774, -1000)
+    {7800, -700, -3700, -450, 3022, 0, 3212, 1},  // looks at (2500, -3000, -700)
+    {8000, 200, -3700, -400, 3059, 0, 3206, 1},  // looks at (5000, -2700, -500)
+    {8300, 1600, -3500, -300, 3092, 0, 3193, 3},  // looks at (8000, -2300, -100)
+    {8500, 3000, -3300, -250, 3089, 0, 3201, 2},  // looks at (8500, -2200, -100)
+    {8700, 4200, -3200, -200, 3100, 0, 3255, 1},  // looks at (8700, -1900, 0)
+    {9000, 5600, -3000, -150, 3101, 0, 3306, 1},  // looks at (8800, -1800, 0)
 };
 
 // The chair: from low in front, once round it at a distance that keeps the

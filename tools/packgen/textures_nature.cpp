@@ -220,7 +220,10 @@ void MakeNatureTextures(Content& c) {
   c.PutTexture(Entry::Farrock2Bmp, Bark());
   c.PutTexture(Entry::TombwodBmp, UprightGrain(61, 0x2a261f, 0x5e564a, 0x9c9383, 4));
   c.PutTexture(Entry::Caveb3bBmp, TunnelRock());
-  c.PutTexture(Entry::Caveb3Bmp, Rock(72, {{0, 0x010204}, {90, 0x111722}, {180, 0x2e3b50}, {255, 0x667a94}}, 0.06));
+  // The hall's rock is kept darker than what stands in it, so the pillars,
+  // the stalactites and the lights read against it rather than melting into
+  // one grey-blue wall.
+  c.PutTexture(Entry::Caveb3Bmp, Rock(72, {{0, 0x000102}, {100, 0x090d14}, {190, 0x1e2736}, {255, 0x46566e}}, 0.06));
   c.PutTexture(Entry::BarrockBmp, PillarRock());
   c.PutTexture(Entry::GranitrdBmp, Granite());
   c.PutTexture(Entry::OldwoodBmp, Planks(82, 0x090705, 0x1c150e, 0x342719));  // the laboratory's ceiling, over the lamp's light
