@@ -1,6 +1,6 @@
 // The talking head and its furniture. The head, both eyes and the lips come
 // in five shapes that share their vertex and face layouts: 0 neutral, a an
-// open mouth with the eyes turned aside, b a wide "o", c closed eyes, e a
+// open mouth with the eyes turned aside, b a wide "o", c heavy lids, e a
 // scream. Coordinates: x right, y down, z away from the viewer; the face
 // looks toward smaller z.
 #include <cmath>
@@ -30,14 +30,16 @@ constexpr Expression kShapes[5] = {
     {0, 1.0, 0, 0, 0, 1.0, 0},          // neutral
     {38, 1.0, 30, 0, 0.35, 1.0, 4},     // open mouth, eyes aside
     {30, 0.75, 44, 0, -0.1, 1.08, 10},  // wide "o"
-    {0, 1.0, 0, 1, 0, 1.0, -6},         // eyes closed
+    {0, 1.0, 0, 0.5, 0, 1.0, -6},       // heavy lids, the eyes half shut
     {95, 1.25, 70, 0, 0, 1.15, 22},     // scream
 };
 
 constexpr int kSlices = 24, kRings = 16;
 // Ring heights (y) from the crown down the neck, and the head's half-width
 // and half-depth there as fractions of its radii.
-constexpr double kRingY[kRings] = {-320, -290, -240, -180, -110, -40, 20, 80, 130, 175, 215, 255, 300, 360, 430, 520};
+// The top rings crowd toward the crown, so the skull rounds over instead of
+// ending in a flat cap.
+constexpr double kRingY[kRings] = {-347, -318, -272, -212, -142, -62, 10, 75, 130, 175, 215, 255, 300, 360, 430, 520};
 
 Vec3 HeadPoint(int ring, int slice, const Expression& e) {
   const Vec3 c = P(layout::kHeadCentre), r = P(layout::kHeadRadius);
@@ -74,7 +76,7 @@ Vec3 HeadPoint(int ring, int slice, const Expression& e) {
 Mesh HeadMesh(const Expression& e) {
   Mesh m;
   const Vec3 c = P(layout::kHeadCentre);
-  const uint16_t crown = m.Add({c.x, -340, c.z + 10});
+  const uint16_t crown = m.Add({c.x, -358, c.z + 10});
   for (int k = 0; k < kRings; ++k)
     for (int s = 0; s < kSlices; ++s) m.Add(HeadPoint(k, s, e));
   const uint16_t base = m.Add({c.x, kRingY[kRings - 1] + 20, c.z + 20});
@@ -107,8 +109,9 @@ double FaceZ(const Mesh& head, double x, double y) {
 // rings. A whole eyeball in front of the face poked out past the cheek's
 // outline whenever the camera swung to one side; lying on the face it stays
 // inside the head's outline from every side. Turning the eye slides its
-// middle (the iris) aside within the fixed rim; closing it sinks the dome
-// behind the lids.
+// middle (the iris) aside within the fixed rim; the lids narrow it and
+// flatten the dome, but never hide it: a face that stays still with its
+// eyes shut for seconds reads as a dead mask.
 Mesh EyeMesh(layout::Point centre, const Expression& e, const Mesh& head) {
   Mesh m;
   const Vec3 c = P(centre);
@@ -119,7 +122,7 @@ Mesh EyeMesh(layout::Point centre, const Expression& e, const Mesh& head) {
     const double x = c.x + std::sin(lat) * std::cos(a) * r + std::sin(e.eyeTurn) * r * 0.7 * (1 - k / 3.0);
     const double y = c.y + std::sin(lat) * std::sin(a) * r * squash;
     const double dome = 3 + 9 * std::cos(lat);
-    return Vec3{x, y, FaceZ(head, x, y) - dome * (1 - e.lids) + 22 * e.lids};
+    return Vec3{x, y, FaceZ(head, x, y) - dome * (1 - 0.6 * e.lids)};
   };
   const uint16_t pole = m.Add(at(0, 0));
   for (int k = 1; k <= 3; ++k)
