@@ -322,9 +322,12 @@ TEST(SongGen, LevelsThroughOurMixer) {
   EXPECT_GT(tunnel, head + 3);
   EXPECT_LT(lab, tunnel - 4) << "the laboratory is slower and eerie";
   EXPECT_GT(dungeon, lab + 3) << "the beat returns in the dungeon";
-  EXPECT_LT(picture, dungeon - 6) << "the breakdown, pads only";
-  EXPECT_GT(chair, picture + 6) << "the chair rises";
-  EXPECT_LT(head, column - 4) << "the head is quiet";
+  EXPECT_LT(picture, dungeon - 3) << "the breakdown, pads only";
+  EXPECT_GT(chair, picture + 3) << "the chair rises";
+  EXPECT_LT(head, column - 2) << "the head is quiet";
+  // Quiet, but not so far down that a viewer reaches for the volume and is
+  // then blasted by the next scene.
+  for (const double quiet : {forest, picture, head, lab}) EXPECT_GT(quiet, tunnel - 8) << "a scene far under the loudest";
 
   // Both sides equally loud in every scene: a lean of half a decibel is
   // what a listener starts to hear as the picture sitting off centre.

@@ -276,7 +276,7 @@ void Dungeon(Section& s) {
 
 // 7-8 picture and twirls: the breakdown, pads only.
 void Picture(Section& s) {
-  s.Loudness(-2.0);
+  s.Loudness(6.0);
   const int n = s.rows();
   s.Off(0, kChFx);
   s.Off(0, kChDrone);
@@ -361,6 +361,16 @@ void Column(Section& s) {
   // white flash.
   for (int ch : {kChLead, kChPadA, kChArp, kChBass, kChHat}) s.Off(n - 8, ch);
   s.Note(n - 19, kChFx, kSweep, "c4", 36);
+  // A deep hit and a bell on the white flash itself: the last row's notes
+  // held back to its final tick, so they sound as the picture turns white.
+  // The parts' earlier voices are let go first, so that their fades end
+  // here and none runs on into the heartbeat's pattern loop.
+  s.Off(n - 16, kChSnare);
+  s.Off(n - 16, kChBell);
+  s.Note(n - 1, kChSnare, kKick, "g3", 60);
+  s.Effect(n - 1, kChSnare, 'S', 0xD5);
+  s.Note(n - 1, kChBell, kBell, "d5", 36);
+  s.Effect(n - 1, kChBell, 'S', 0xD5);
   // A low drone, begun here so that it holds under the heartbeat's pattern
   // loop without a note inside it: the head must not open on silence.
   s.Note(n - 4, kChDrone, kDrone, "d2", 14);
@@ -368,7 +378,7 @@ void Column(Section& s) {
 
 // 11 head: quiet, a voice-like pad and a heartbeat.
 void Head(Section& s) {
-  s.Loudness(-2.0);
+  s.Loudness(5.0);
   const int n = s.rows();
   // The last beat has died away (half a second) before the fog's first
   // kick takes its channel.

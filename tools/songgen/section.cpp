@@ -268,7 +268,7 @@ void Section::Emit(s3m::Module& module, bool endOfSong, VoiceState& voices) cons
           const Cell& b = rows[static_cast<size_t>(r % loopRows)][static_cast<size_t>(ch)];
           const bool control = ch == kChControlA || ch == kChControlB;
           if (a != b && !(control && r % loopRows == 0 && a == Cell{} && replays(b)))
-            Fail(name_ + ": the looped rows do not repeat");
+            Fail(name_ + ": the looped rows do not repeat (row " + std::to_string(r) + ", channel " + std::to_string(ch) + ")");
         }
       }
       const int passes = stored / loopRows;
