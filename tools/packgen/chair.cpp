@@ -20,10 +20,13 @@ const double kSeat = layout::kSeatHeight;
 const double kBackFront = 215, kBackRear = 315, kBackLean = -0.1;
 const Vec3 kBackPivot{0, kBackFront, kSeat + 30};
 
+// The rock, and below its shoulder a wide skirt of ground that falls away
+// into the dark: a rock standing alone in black read as a chair floating
+// in a void.
 Mesh Rock() {
   Mesh m;
   const double r = layout::kRockRadius;
-  AddLathe(m, kAt + Vec3{0, 0, 10}, {0, 0, -1}, {1, 0, 0}, {0, 30, 220, 520, 560}, {0, r * 0.85, r, r * 0.75, 0}, 9);
+  AddLathe(m, kAt + Vec3{0, 0, 10}, {0, 0, -1}, {1, 0, 0}, {0, 30, 220, 480, 500}, {0, r * 0.85, r, r * 2.1, 0}, 9);
   for (Vec3& v : m.vertices) {
     const Vec3 d = v - kAt;
     const double n = Fractal3(d.x / 500, d.y / 500, d.z / 500, 101, 3);
@@ -214,7 +217,8 @@ Picture Leather() {
 
 // The rock under the chair, as its planar mapping (along z) lays it out:
 // u = x * 60/1024 + 128, v = y * 60/1024 + 128. The top reaches about 45
-// texels from the centre; its falling sides lie round it out to 53.
+// texels from the centre; its falling sides lie round it out to 53, and the
+// skirt of ground round those out to 110.
 Indexed ChairRock() {
   Picture p = ColourTexture([](int u, int v) {
     const double k = 1024.0 / 60;
@@ -228,7 +232,9 @@ Indexed ChairRock() {
     double l = 0.5 + tilt + 0.1 * TileNoise(u, v, 8, 743, 3) + 0.14 * Smooth((x + 500) / 1400);
     if (second - d < 0.035 * (1 + TileNoise(u, v, 16, 744, 2))) l *= 0.6;  // cracks between the slabs
     // The falling sides, away from the sky; the side toward +x catches light.
-    const double side = Smooth((r - 700) / 120);
+    // Past the shoulder the skirt of ground lies flatter and takes a
+    // little of the light back.
+    const double side = Smooth((r - 700) / 120) * (1 - 0.5 * Smooth((r - 1000) / 300));
     l *= 1 - side * (0.55 - 0.25 * Smooth((x / std::max(r, 1.0) + 1) / 2));
     // A pool of light round the chair, the rock falling dark toward its
     // edges, so the chair stands out as the subject.
