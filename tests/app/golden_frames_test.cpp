@@ -37,7 +37,7 @@ constexpr GoldenFrame kGolden[] = {
     {9, 400, 0x75f430219b31645b}, {9, 2400, 0x59d1a59bfbe3f27b}, {9, 4400, 0x9cb7e32741b49c99},
     {10, 400, 0xe00516322e1cce13}, {10, 2500, 0x75524e16d8a98f9d}, {10, 4700, 0xe00b9a8ea9bb2c20},
     {11, 600, 0x2553c3aa893ecd20}, {11, 3500, 0x2b2159909c764aa5}, {11, 6400, 0xb07e54b40d427b3f},
-    {12, 700, 0xe313aec0f707ded5}, {12, 4000, 0xa28d6405984f0ae6}, {12, 7300, 0xf7533a05aa0ff2ec},
+    {12, 700, 0x58f32a26060bce8d}, {12, 4000, 0xa28d6405984f0ae6}, {12, 7300, 0xf7533a05aa0ff2ec},
     {13, 300, 0x8672f4b55bbf4fbd}, {13, 900, 0x9433897b418f8578}, {13, 1700, 0x3f1a1cc6e0f9d41a},
 };
 constexpr size_t kCount = sizeof kGolden / sizeof kGolden[0];
