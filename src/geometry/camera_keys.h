@@ -105,35 +105,34 @@ inline constexpr PathKey kLabPath[25] = {
     {11500, 2000, -700, 1350, 2750, 0, 848, 0},  // looks at (300, -230, 400)
 };
 
-// The dungeon: in on the shackled prisoner and the lights tumbling round
-// him, then turning left past the pillar and the stalactites in the west,
-// south over the first fountain with the green wheel and the far lights
-// coming into view, back far enough over the second fountain that it, the
-// pillar before it and the wheel share the picture, in on the wheel, and
-// east past the last pillar toward the blue and amber lights. Something
-// that glows or stands out of the rock is in the picture all along; the
-// view never turns fast.
+// The dungeon: from the middle of the hall, over the first fountain, a slow
+// push in on the shackled prisoner against the north wall, then an arc
+// round him at his own height while the lights tumble about his chest,
+// from his left to his right; pulling back and up past the pillar in the
+// west, the view turns south over the hall to the green wheel and glides
+// east past the last pillar toward the blue and amber lights. The view
+// never turns fast.
 inline constexpr PathKey kDungeonPath[20] = {
-    {0, -1500, 2500, -500, 2931, 0, 232, 1},  // looks at (-2450, 5050, -1100)
-    {500, -1700, 3000, -700, 2939, 0, 229, 1},  // looks at (-2450, 5050, -1150)
-    {1000, -2000, 3400, -850, 2963, 0, 186, 0},  // looks at (-2500, 5100, -1150)
-    {1500, -1700, 3450, -800, 3017, 0, 533, 0},  // looks at (-3415, 5057, -1000)
-    {2000, -1500, 3300, -750, 3060, 0, 1024, 1},  // looks at (-4300, 3300, -800)
-    {2600, -1800, 2600, -600, 3098, 0, 1536, 1},  // looks at (-3600, 800, -500)
-    {3000, -2100, 1800, -500, 3165, 0, 2238, 1},  // looks at (-1500, -200, -200)
-    {3500, -2300, 700, -400, 3176, 0, 2660, 1},  // looks at (-800, -400, -100)
-    {4000, -2500, -300, -400, 3137, 0, 2606, 1},  // looks at (-1000, -1600, -200)
-    {5000, -2600, -1600, -500, 3105, 0, 1687, 1},  // looks at (-4700, -5000, -300)
-    {5300, -2700, -2000, -550, 3124, 0, 1722, 1},  // looks at (-4500, -5300, -250)
-    {6000, -2600, -2300, -600, 3092, 0, 2068, 1},  // looks at (-2500, -5500, -500)
-    {7000, -1800, -2800, -500, 2951, 0, 2530, 1},  // looks at (0, -4774, -1000)
-    {7400, -1000, -3300, -500, 2894, 0, 2437, 1},  // looks at (0, -4774, -1000)
-    {7800, -700, -3700, -450, 3022, 0, 3212, 1},  // looks at (2500, -3000, -700)
-    {8000, 200, -3700, -400, 3059, 0, 3206, 1},  // looks at (5000, -2700, -500)
-    {8300, 1600, -3500, -300, 3092, 0, 3193, 3},  // looks at (8000, -2300, -100)
-    {8500, 3000, -3300, -250, 3089, 0, 3201, 2},  // looks at (8500, -2200, -100)
-    {8700, 4200, -3200, -200, 3100, 0, 3255, 1},  // looks at (8700, -1900, 0)
-    {9000, 5600, -3000, -150, 3101, 0, 3306, 1},  // looks at (8800, -1800, 0)
+    {0, -200, -700, 300, 2937, 0, 246, 1},  // looks at (-2300, 4600, -900)
+    {500, -600, 200, 100, 2929, 0, 243, 1},  // looks at (-2400, 4800, -1000)
+    {1000, -1000, 1300, -200, 2923, 0, 250, 0},  // looks at (-2450, 4900, -1100)
+    {1500, -1300, 2400, -450, 2912, 0, 276, 0},  // looks at (-2450, 4950, -1150)
+    {2000, -1350, 3600, -650, 2890, 0, 446, 1},  // looks at (-2450, 4950, -1150)
+    {2600, -1870, 3300, -700, 2908, 0, 220, 1},  // looks at (-2450, 4950, -1150)
+    {3000, -2450, 3200, -700, 2908, 0, 0, 1},  // looks at (-2450, 4950, -1150)
+    {3500, -3030, 3300, -700, 2908, 0, -220, 1},  // looks at (-2450, 4950, -1150)
+    {4000, -3550, 3600, -700, 2907, 0, -446, 1},  // looks at (-2450, 4950, -1150)
+    {5000, -3850, 3950, -650, 2976, 0, -955, 1},  // looks at (-1500, 4200, -1000)
+    {5300, -3700, 3500, -450, 2966, 0, -1143, 1},  // looks at (-1000, 3000, -900)
+    {6000, -3300, 1500, 200, 2914, 0, -1505, 1},  // looks at (0, -1500, -900)
+    {7000, -3000, -2000, 0, 2916, 0, -1510, 1},  // looks at (0, -4774, -1000)
+    {7400, -1600, -3000, -150, 2934, 0, -1335, 1},  // looks at (1500, -4600, -900)
+    {7800, 0, -3300, -250, 3027, 0, -1115, 1},  // looks at (5000, -4000, -600)
+    {8000, 1500, -3000, -300, 3072, 0, -1024, 1},  // looks at (7500, -3000, -300)
+    {8300, 2500, -3200, -300, 3095, 0, -922, 3},  // looks at (8200, -2300, -100)
+    {8500, 3400, -3200, -250, 3091, 0, -898, 2},  // looks at (8500, -2200, -100)
+    {8700, 4300, -3100, -200, 3101, 0, -850, 1},  // looks at (8700, -1900, 0)
+    {9000, 5600, -3000, -150, 3101, 0, -790, 1},  // looks at (8800, -1800, 0)
 };
 
 // The chair: from low in front, once round it at a distance that keeps the

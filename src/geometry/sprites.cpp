@@ -28,7 +28,7 @@ constexpr uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed) {
 // at the centre and is broken up by rays and grain toward the rim. So a
 // light reads as a hot point in a haze of its own colour rather than as a
 // flat disc. The centre pixel is exactly C; where the glow has died away a
-// faint grain of 0..8 remains.
+// faint grain of 0..8 remains, thinning to nothing at the border.
 template <int S>
 constexpr SpritePicture<S> MakeGlow(std::array<uint8_t, 3> core, std::array<uint8_t, 3> halo, uint32_t seed) {
   SpritePicture<S> picture{};
@@ -64,7 +64,12 @@ constexpr SpritePicture<S> MakeGlow(std::array<uint8_t, 3> core, std::array<uint
         const auto i = static_cast<size_t>(k);
         int64_t v = (core[i] * hot + halo[i] * haze) / kOne;
         if (v > 255) v = 255;
-        if (v < 8) v += (grain >> (8 * k)) % (9 - v);
+        if (v < 8) {
+          // The grain thins out toward the border: an even floor of it
+          // showed as a grey square round the glow on a dark wall.
+          const int64_t room = (9 - v) * (t2 < kOne ? kOne - t2 : 0) / kOne;
+          if (room > 0) v += (grain >> (8 * k)) % room;
+        }
         picture[static_cast<size_t>((y * S + x) * 3 + k)] = static_cast<uint8_t>(v);
       }
     }
