@@ -301,6 +301,9 @@ void Picture(Section& s) {
   s.Note(118, kChBell, kBell, "e5", 18);
   s.Global(96, 'S', 0xE3);  // hold a breath: the row plays four times
   s.Off(n - 1, kChChoir);
+  // A sweep that peaks on the chair's white flash (its rise is 2.21 s, 14
+  // rows at this speed).
+  s.Note(n - 14, kChFx, kSweep, "c4", 30);
 }
 
 // 9 chair: rising, urgent; the tempo climbs.
@@ -308,7 +311,6 @@ void Chair(Section& s) {
   s.Loudness(3.0);
   const int n = s.rows();
   s.Note(0, kChKick, kKick, "c4", 62);
-  s.Note(0, kChFx, kSweep, "g4", 36);
   s.Note(0, kChBell, kBell, "d5", 40);
   s.Rhythm(4, n, kChKick, kKick, "x...x...x...x...", 60);
   s.Rhythm(4, n - 32, kChSnare, kSnare, "....x.......x...", 52);

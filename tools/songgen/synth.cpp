@@ -372,14 +372,17 @@ s3m::Instrument Pluck() {
 
 s3m::Instrument Sweep() {
   const double sr = 22050;
-  Wave w(static_cast<size_t>(2.6 * sr));
+  // It rises for 2.21 s to its peak, which the song places on a flash, and
+  // then dies away over a second: cut off at the peak, it sounded gated.
+  constexpr double kRise = 2.21, kLength = 3.2, kTail = 0.1;
+  Wave w(static_cast<size_t>(kLength * sr));
   Noise noise(67);
   StateVariable filter;
-  const double length = Seconds(w.size(), sr);
   for (size_t i = 0; i < w.size(); ++i) {
-    const double t = Seconds(i, sr) / length;
-    const double cutoff = 150 * std::pow(40.0, t);
-    const double env = t < 0.85 ? std::pow(t / 0.85, 1.5) : (1 - t) / 0.15;
+    const double at = Seconds(i, sr);
+    const double cutoff = 150 * std::pow(40.0, std::min(at / 2.6, 1.0));
+    double env = at < kRise ? std::pow(at / kRise, 1.5) : std::exp(-(at - kRise) * 4);
+    if (at > kLength - kTail) env *= (kLength - at) / kTail;  // the last of it down to nothing
     w[i] = filter.Band(noise.Next(), cutoff, sr, 0.35) * env;
   }
   return ToInstrument("sweep, rising noise", w, sr, true, 44);
