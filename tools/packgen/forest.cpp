@@ -98,12 +98,22 @@ Mesh GroundMesh() {
 
 Vec3 OnGround(layout::Spot s, double up = 0) { return {double(s.x), double(s.y), GroundHeight(s.x, s.y) + up}; }
 
-// A concrete slab over the grave with a low head block at its north end.
+// A concrete ledger over the grave, its sides sloping in to the lid, and a
+// narrow headstone standing just clear of its south end, behind it as the
+// walk comes upon it. A head block as wide as the slab and joined to it
+// read as the back of a couch.
 Mesh Slab() {
   Mesh m;
   const Vec3 c = OnGround(layout::kTomb1, -30);
-  AddBox(m, c + Vec3{-200, -420, 0}, c + Vec3{200, 420, 150});
-  AddBox(m, c + Vec3{-200, 420, 0}, c + Vec3{200, 520, 430});
+  const size_t ledger = m.vertices.size();
+  AddBox(m, c + Vec3{-230, -440, 0}, c + Vec3{230, 440, 200});
+  for (size_t i = ledger; i < m.vertices.size(); ++i) {
+    Vec3& v = m.vertices[i];
+    if (v.z < c.z + 100) continue;
+    v.x = c.x + (v.x - c.x) * 0.86;
+    v.y = c.y + (v.y - c.y) * 0.93;
+  }
+  AddBox(m, c + Vec3{-150, -660, 0}, c + Vec3{150, -580, 620});
   return m;
 }
 
@@ -112,18 +122,18 @@ Mesh Marker() {
   Mesh m;
   const Vec3 c = OnGround(layout::kTomb2, -60);
   const double lean = 40;  // it has settled forward over the years
-  const uint16_t a = m.Add(c + Vec3{-55, 0, 0});
-  m.Add(c + Vec3{55, 0, 0});
-  m.Add(c + Vec3{55 + 8, lean, 640});
-  m.Add(c + Vec3{-55 + 8, lean, 640});
+  const uint16_t a = m.Add(c + Vec3{-85, 0, 0});
+  m.Add(c + Vec3{85, 0, 0});
+  m.Add(c + Vec3{80 + 8, lean, 660});
+  m.Add(c + Vec3{-80 + 8, lean, 660});
   m.Quad(a, a + 1, a + 2, a + 3);
   // The cross board has worked loose on its nail and hangs twisted across
   // the upright, so that from no side are both boards seen edge-on.
-  const double twist = 0.9, cs = std::cos(twist) * 210, sn = std::sin(twist) * 210;
-  const uint16_t b = m.Add(c + Vec3{-cs, lean * 0.7 - 8 - sn, 420});
-  m.Add(c + Vec3{cs, lean * 0.7 - 8 + sn, 440});
-  m.Add(c + Vec3{cs, lean * 0.8 - 8 + sn, 530});
-  m.Add(c + Vec3{-cs, lean * 0.8 - 8 - sn, 510});
+  const double twist = 0.9, cs = std::cos(twist) * 240, sn = std::sin(twist) * 240;
+  const uint16_t b = m.Add(c + Vec3{-cs, lean * 0.7 - 8 - sn, 400});
+  m.Add(c + Vec3{cs, lean * 0.7 - 8 + sn, 420});
+  m.Add(c + Vec3{cs, lean * 0.8 - 8 + sn, 550});
+  m.Add(c + Vec3{-cs, lean * 0.8 - 8 - sn, 530});
   m.Quad(b, b + 1, b + 2, b + 3);
   return m;
 }
