@@ -27,8 +27,8 @@ struct GoldenFrame {
 // 12.5 frames per second.
 constexpr GoldenFrame kGolden[] = {
     {1, 200, 0x04b693cb00592953}, {1, 600, 0xe01937b3c555f5dc}, {1, 1100, 0x9fb2970de4a85788},
-    {2, 400, 0x54538299359fccda}, {2, 2300, 0xc4ceba31afec433e}, {2, 4200, 0x7cae64e5668cada4},
-    {3, 300, 0xf0bbc1df45f29d57}, {3, 1900, 0x03b750a5f0043e3b}, {3, 3500, 0x19fac5751735b34c},
+    {2, 400, 0x77de59c037c01ad0}, {2, 2300, 0x6b10d7e390bbe76c}, {2, 4200, 0xa48692bab14bd03a},
+    {3, 300, 0xf958c3d8e565a4f7}, {3, 1900, 0x0e201e4ea53384dd}, {3, 3500, 0xa50ec75bb60b3040},
     {4, 600, 0x7d5165e4795e6b4e}, {4, 3400, 0x3b0c9db57c407a23}, {4, 6400, 0xdb9f1e228b6b316f},
     {5, 900, 0xde72c5d538238b2a}, {5, 5700, 0x873f2e50355cb8e7}, {5, 10500, 0x1083ec6930881492},
     {6, 800, 0xdf15fc5f30191ab2}, {6, 4500, 0x86476857da7911e2}, {6, 8300, 0x028519fa88f3a3b4},
@@ -37,7 +37,7 @@ constexpr GoldenFrame kGolden[] = {
     {9, 400, 0x75f430219b31645b}, {9, 2400, 0x59d1a59bfbe3f27b}, {9, 4400, 0x9cb7e32741b49c99},
     {10, 400, 0xe00516322e1cce13}, {10, 2500, 0x75524e16d8a98f9d}, {10, 4700, 0xe00b9a8ea9bb2c20},
     {11, 600, 0x2553c3aa893ecd20}, {11, 3500, 0x2b2159909c764aa5}, {11, 6400, 0xb07e54b40d427b3f},
-    {12, 700, 0x924df7a9ad0a8a98}, {12, 4000, 0xa11fccca1b8d6016}, {12, 7300, 0x6924b157ec65cbf1},
+    {12, 700, 0x475d7679fcb08ce2}, {12, 4000, 0xac76235b4695f369}, {12, 7300, 0x7054301acd9900a0},
     {13, 300, 0x8672f4b55bbf4fbd}, {13, 900, 0x9433897b418f8578}, {13, 1700, 0x3f1a1cc6e0f9d41a},
 };
 constexpr size_t kCount = sizeof kGolden / sizeof kGolden[0];

@@ -16,8 +16,10 @@ using assets::Entry;
 // Bark: narrow vertical furrows (the trees' mapping stretches u round the
 // trunk), green moss patches creeping up from below.
 Indexed Bark() {
-  const Palette p = Ramp({{0, 0x050706}, {60, 0x1c1d17}, {120, 0x3e3a2e}, {159, 0x6a604c},
-                          {160, 0x0c1a0a}, {210, 0x2c4a1c}, {255, 0x5f7f34}});
+  // Bright enough that the trunks in the middle distance still read as
+  // bark against the dark once the depth has dimmed them.
+  const Palette p = Ramp({{0, 0x070908}, {60, 0x28291f}, {120, 0x55503f}, {159, 0x8c7f64},
+                          {160, 0x10220d}, {210, 0x3a6024}, {255, 0x78a042}});
   return IndexedTexture(p, [](int u, int v) {
     const double furrow = std::fabs(Noise2(u / 3.0, v / 40.0, 1, 0) + 0.6 * Noise2(u / 1.5, v / 18.0, 2, 0));
     const double ridge = TileNoise(u, v, 32, 3, 3);
@@ -33,7 +35,7 @@ Indexed Bark() {
 // The forest floor: fallen leaves, each its own shade of brown, curling
 // dark at the edges over black earth, and a few pale twigs.
 Indexed LeafLitter() {
-  const Palette p = Ramp({{0, 0x030302}, {70, 0x1a140c}, {150, 0x4a3418}, {200, 0x7a5828}, {230, 0x3a4424}, {255, 0x8a8870}});
+  const Palette p = Ramp({{0, 0x040403}, {70, 0x231b10}, {150, 0x5e4420}, {200, 0x92692f}, {230, 0x4a572e}, {255, 0x9c9a80}});
   return IndexedTexture(p, [](int u, int v) {
     // Leaves about 90 units across (48 to the tile), dark brown with their
     // edges only a little darker: larger and brighter, they read as
