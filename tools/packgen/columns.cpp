@@ -39,12 +39,12 @@ bool Crest(int u) { return u % kRib >= kRib - kCrest; }
 // column turns.
 double Lit(double climb) { return climb < 0.7 ? climb / 0.7 : std::max(0.2, 1 - (climb - 0.7) * 2.7); }
 
-// The outline of the metal column down the screen: drums 40 rows tall,
-// each swelling a little in its middle, with a shallow waist at each joint.
-// Smooth in y, so the silhouette stays a clean curve.
+// The outline of the metal column down the screen: straight plates 40 rows
+// tall joined by a riveted collar that stands a little proud. Plates that
+// swelled in their middles read as a stack of cushions.
 double MetalOutline(int y) {
-  const double t = (y % 40 + 0.5) / 40;
-  return 226 + 29 * std::sqrt(std::sin(M_PI * t));
+  const double fromJoint = std::min(std::fabs(y % 40 + 0.5), std::fabs(40 - (y % 40 + 0.5)));  // 0.5 at the joint rows
+  return 236 + 14 * Clamp(2.5 - fromJoint, 0, 1);
 }
 
 // The flesh column bulges in segments like a spine, 50 rows each, and sways.
@@ -59,12 +59,15 @@ double RibHeight(int u, double outline, double depth) {
   return outline - depth * (1 - std::pow(Climb(u), 0.8));
 }
 
-// Rivets sit on the climbing faces of every other rib, two to a drum.
+// Rivets stud the collars, one on the climbing face of every rib, and run
+// in a line down the middle of every other plate.
 double Rivet(int u, int y) {
-  const int rib = u / kRib, row = y / 40;
-  if ((rib + row) % 2) return 0;
-  const double du = u % kRib - 8.0, dy = std::min(std::fabs(y % 40 - 10.0), std::fabs(y % 40 - 30.0));
-  return Clamp(1.6 - std::hypot(du, dy * 0.9) / 1.6, 0, 1);
+  const double du = u % kRib - 8.0;
+  const double toCollar = std::min(std::fabs(y % 40 + 0.5 - 1), std::fabs(y % 40 + 0.5 - 39));
+  double r = Clamp(1.6 - std::hypot(du, toCollar) / 1.4, 0, 1);
+  if ((u / kRib + y / 40) % 2 == 0)
+    for (double row : {14.0, 26.0}) r = std::max(r, Clamp(1.6 - std::hypot(du, y % 40 + 0.5 - row) / 1.4, 0, 1));
+  return r;
 }
 
 Indexed MetalHeights() {
@@ -82,15 +85,18 @@ Picture MetalColours() {
   for (int y = 0; y < kH; ++y)
     for (int u = 0; u < kW; ++u) {
       const double climb = Climb(u);
-      const double joint = Clamp(1 - std::fabs(y % 40 - 0.5 - (y % 40 < 20 ? 0 : 39)) / 3, 0, 1);
+      // The collar's lower and upper edges: a thin dark line where it
+      // meets each plate.
+      const double edge = (y % 40 == 3 || y % 40 == 36) ? 1.0 : 0.0;
+      const double collar = (y % 40 < 3 || y % 40 > 36) ? 1.0 : 0.0;
       // Broad streaks of wear down each rib; no detail finer than a few
       // columns, which would flicker as the column turns.
       const double wear = 0.08 * Fractal2(u / 8.0, y / 24.0, 502, 3, 16);
       const double lit = Lit(climb);
       Rgb c = Scale(Hex(0x5a7898), 0.3 + 0.8 * lit * lit + wear);
+      c = Scale(c, 1 + 0.15 * collar - 0.5 * edge);
       c = Mix(c, Hex(0xd8e4f4), Rivet(u, y) * 0.8);
-      c = Scale(c, 1 - 0.45 * joint);
-      if (Crest(u)) c = Scale(Hex(0x1a2230), 0.9 + 0.25 * (1 - joint) + wear);
+      if (Crest(u)) c = Scale(Hex(0x1a2230), 0.9 + 0.25 * (1 - edge) + wear);
       if (Fractal2(u / 10.0, y / 14.0, 503, 3, 12) > 0.5) c = Mix(c, Scale(Hex(0x6a3a20), Crest(u) ? 0.4 : 1), 0.55);  // rust
       p.At(u, y) = c;
     }
