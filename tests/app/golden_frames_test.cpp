@@ -26,7 +26,7 @@ struct GoldenFrame {
 // Three moments of each scene (early, middle, late) on the virtual clock at
 // 12.5 frames per second.
 constexpr GoldenFrame kGolden[] = {
-    {1, 200, 0x04b693cb00592953}, {1, 600, 0xe01937b3c555f5dc}, {1, 1100, 0x9fb2970de4a85788},
+    {1, 200, 0x70f65446f26d9703}, {1, 600, 0xee6b912918c0da6c}, {1, 1100, 0xde0fe346e51c7378},
     {2, 400, 0x77de59c037c01ad0}, {2, 2300, 0x6b10d7e390bbe76c}, {2, 4200, 0xa48692bab14bd03a},
     {3, 300, 0xf958c3d8e565a4f7}, {3, 1900, 0x0e201e4ea53384dd}, {3, 3500, 0xa50ec75bb60b3040},
     {4, 600, 0x7d5165e4795e6b4e}, {4, 3400, 0x3b0c9db57c407a23}, {4, 6400, 0xdb9f1e228b6b316f},

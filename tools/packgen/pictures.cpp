@@ -30,7 +30,9 @@ Grey Blur(const Grey& g, int radius) {
   return out;
 }
 
-// The makers' logo, 320x64: "mosskind" in moss-grown letters over cold fog.
+// The makers' logo, 320x64: "mosskind" in pale weathered stone letters,
+// moss creeping up them from below, over a band of cold fog with the dark
+// line of far woods along its foot.
 Picture MakersLogo() {
   Picture p(320, 64);
   Grey text(320, 64);
@@ -42,13 +44,22 @@ Picture MakersLogo() {
   const Grey glow = Blur(text, 4);
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 320; ++x) {
-      const double fog = 0.5 + 0.5 * Fractal2(x / 40.0, y / 20.0, 401, 4);
-      Rgb c = Scale(Hex(0x1c2226), fog * 0.8 * std::min(1.0, std::min(y, 63 - y) / 12.0));
-      c = Mix(c, Hex(0x6a7a80), glow.Get(x, y) * 0.6);
-      const double moss = Fractal2(x / 6.0, y / 6.0, 402, 3);
-      const Rgb letter = moss > 0.2 ? Mix(Hex(0x8aa070), Hex(0x4c6a3a), Clamp(moss, 0, 1)) : Hex(0xc4ccd0);
+      // The fog: drifting banks, brightest along the middle of the band and
+      // gone at its edges.
+      const double fog = 0.45 + 0.55 * Fractal2(x / 46.0, y / 14.0, 401, 4);
+      const double band = std::min(1.0, std::min(y, 63 - y) / 14.0);
+      Rgb c = Scale(Hex(0x3a464c), fog * band);
+      // A ragged line of far woods, dark against the fog, along its foot.
+      const double treeLine = 52 - 7 * std::fabs(Fractal2(x / 14.0, 0.5, 404, 3)) - 3 * Fractal2(x / 3.0, 2.5, 406, 2);
+      if (y > treeLine) c = Scale(c, 0.3);
+      c = Mix(c, Hex(0x8a9aa0), glow.Get(x, y) * 0.5);
+      // The letters: pale stone, moss thickest at their feet and in their
+      // hollows, in patches a few pixels across rather than blotches.
+      const double stone = 0.85 + 0.15 * Fractal2(x / 4.0, y / 4.0, 403, 3);
+      const double moss = Clamp((y - 20) / 22.0 + 0.6 * Fractal2(x / 3.5, y / 3.5, 402, 3) - 0.15, 0, 1);
+      const Rgb letter = Mix(Scale(Hex(0xc8cdc8), stone), Mix(Hex(0x6f8f40), Hex(0x3f5a26), Clamp(moss * 1.4 - 0.4, 0, 1)), moss);
       c = Mix(c, letter, text.Get(x, y));
-      c = Mix(c, Hex(0x9aa4a8), under.Get(x, y));
+      c = Mix(c, Hex(0xa8b2b6), under.Get(x, y));
       p.At(x, y) = c;
     }
   return p;
