@@ -178,9 +178,11 @@ inline constexpr PathKey kHeadPath[11] = {
 
 // The fog graveyard: down to the headstone, round the stones and the cross,
 // then rising to look down on the graves, whose dark ground keeps the
-// upper captions legible against the fog, and lifting its gaze past them to
-// the trees going grey as the fog closes. The cross is seen from a metre off with a level eye:
-// tilting up beside it would lift the ground's near face over the picture.
+// upper captions legible against the fog; once the captions are gone it
+// comes down and draws back to a level view of the cross, the headstone and
+// the stones standing apart before the trees going grey in the fog. The
+// cross is seen from a metre off with a level eye: tilting up beside it
+// would lift the ground's near face over the picture.
 inline constexpr PathKey kGraveyardPath[15] = {
     {0, -1000, -2600, 520, 2919, 0, 1880, 1},  // looks at (-1500, -4500, 50)
     {500, -1100, -3000, 500, 2898, 0, 1888, 1},  // looks at (-1500, -4600, 50)
@@ -195,8 +197,8 @@ inline constexpr PathKey kGraveyardPath[15] = {
     {5300, -800, -5000, 720, 2635, 0, 4818, 1},  // looks at (-1500, -4650, 100)
     {5900, -750, -4350, 750, 2642, 0, 5317, 1},  // looks at (-1550, -4600, 100)
     {6200, -950, -4000, 950, 2719, 0, 5754, 1},  // looks at (-1700, -5100, 150)
-    {7500, -1700, -3700, 1050, 2754, 0, 6051, 1},  // looks at (-1900, -5100, 300)
-    {8000, -2350, -3550, 1250, 2724, 0, 6456, 1},  // looks at (-1650, -4900, 350)
+    {7500, -1000, -2900, 480, 2915, 0, 5896, 1},  // looks at (-1800, -4900, -50)
+    {8000, -950, -2650, 520, 2917, 0, 5904, 1},  // looks at (-1800, -4850, -50)
 };
 
 }  // namespace layout
