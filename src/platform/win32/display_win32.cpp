@@ -278,7 +278,7 @@ uint32_t Milliseconds() { return GetTickCount(); }
 // can give it, restyled and moved in place; DirectDraw stays as it is (the
 // clipper follows the window), and the window is blanked so that no bar
 // keeps what was there before.
-void SetFullScreen(bool fullScreen) {
+void SetFullScreen(bool fullScreen, const ScreenRect& windowed) {
   if (!Window || fullScreen == FullScreen) return;
   RECT rect;
   DWORD style;
@@ -292,8 +292,7 @@ void SetFullScreen(bool fullScreen) {
     if (HaveWindowedPlace) {
       rect = WindowedPlace;
     } else {
-      const ScreenRect c = CentredClientRect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-      rect = {c.left, c.top, c.right, c.bottom};
+      rect = {windowed.left, windowed.top, windowed.right, windowed.bottom};
       AdjustWindowRectEx(&rect, kWindowedStyle, FALSE, WS_EX_APPWINDOW);
     }
   }
