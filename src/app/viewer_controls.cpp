@@ -46,8 +46,8 @@ bool ListeningMuted() { return Muted; }
 
 void DrawKeyList(uint8_t* picture) {
   constexpr uint8_t kKey[3] = {150, 210, 170}, kWhat[3] = {170, 180, 170};
-  // Two columns: the keys (10 characters at most) and what they do (12).
-  constexpr int kLine = 16, kLeft = 64, kRight = kLeft + 12 * 8, kEnd = kRight + 13 * 8;
+  // Two columns: the keys (10 characters at most) and what they do (13).
+  constexpr int kLine = 16, kLeft = 60, kRight = kLeft + 12 * 8, kEnd = kRight + 14 * 8;
   const int top = (shell::kHeight - kLine * kKeyHelpCount) / 2;
   // The picture under the list is darkened to a quarter, so that the letters
   // read over any scene and the scene still shows through.
@@ -61,7 +61,7 @@ void DrawKeyList(uint8_t* picture) {
     DrawTextLine(picture, kKeyHelp[i][0], kLeft, top + i * kLine, kKey);
     char what[40];
     if (i == 3 && (Steps > 0 || Muted))
-      std::snprintf(what, sizeof what, Muted ? "volume  muted" : "volume  -%d db", 3 * Steps);
+      std::snprintf(what, sizeof what, Muted ? "volume muted" : "volume -%d db", 3 * Steps);
     else
       std::snprintf(what, sizeof what, "%s", kKeyHelp[i][1]);
     DrawTextLine(picture, what, kRight, top + i * kLine, kWhat);
