@@ -149,8 +149,8 @@ constexpr DWORD kFullScreenStyle = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_
 constexpr DWORD kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX;
 
 // Where the window goes back to when full screen ends: the outer rectangle
-// it had, or, when the show started full screen, a 320x200 client area in
-// the middle of the screen.
+// it had, or, when the show started full screen, the client area the shell
+// passes (the --scale window, centred and on the screen).
 RECT WindowedPlace{};
 bool HaveWindowedPlace = false;
 
