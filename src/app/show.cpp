@@ -124,6 +124,16 @@ void BeginAt(int scene) {
   timeline::Begin(play);
 }
 
+// The jump goes one scene further: the timeline's target, the picture's and
+// the progress line's.
+void JumpFurther() {
+  timeline::JumpFurther(++Jump.firstScene);
+  std::fprintf(stderr, "hollowmoor: jumping on to scene %s\n", SceneLabel(Jump.firstScene).c_str());
+  Jump.progress.Finish();
+  Jump.label = "jump to " + SceneLabel(Jump.firstScene) + " ";
+  Jump.progress.Start(Jump.starts[Jump.firstScene] * 5.0, Jump.label.c_str());
+}
+
 // The song's way out for a show that begins at `scene`: a jump moves it on
 // offline and hands it to the device where it lands.
 music::MusicRoute RouteFor(const Options& options, int scene) {
@@ -163,9 +173,11 @@ Played PlayInWindow(ViewerControls& controls, int* to) {
     } else {
       if (!timeline::StepFrame()) return timeline::QuitSeen() ? Played::Quit : Played::Over;
       if (!timeline::FrameShown()) {
-        // Only Escape counts during a jump.
         ShowJumpProgress();
-        shell::DropViewerKeys();
+        // During a jump only Escape and the next-scene keys count: each of
+        // these takes the jump one scene further.
+        for (shell::ViewerKey key; shell::TakeViewerKey(&key);)
+          if (key == shell::ViewerKey::NextScene && Jump.firstScene < timeline::kSceneCount) JumpFurther();
         continue;
       }
       if (timeline::CurrentScene() != scene) {

@@ -92,9 +92,12 @@ int ViewerControls::ReadKeys(int scene, bool early) {
         // The clock counts on from now, as if the held time had not passed.
         if (!paused_) shell::RestartClock();
         break;
-      case shell::ViewerKey::NextScene:
-        if (scene >= 1 && scene < timeline::kSceneCount) to = scene + 1;
+      case shell::ViewerKey::NextScene: {
+        // Pressed again before the jump begins: one scene further each time.
+        const int from = to != 0 ? to : scene;
+        if (from >= 1 && from < timeline::kSceneCount) to = from + 1;
         break;
+      }
       case shell::ViewerKey::PreviousScene:
         if (scene >= 1) to = early && scene > 1 ? scene - 1 : scene;
         break;

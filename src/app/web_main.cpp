@@ -247,7 +247,10 @@ bool PlayFrames(double startedMs) {
     for (;;) {
       if (!timeline::StepFrame()) return false;
       if (timeline::FrameShown()) break;
-      shell::DropViewerKeys();
+      // During a jump only Escape and the next-scene keys count: each of
+      // these takes the jump one scene further, as in the window.
+      for (shell::ViewerKey key; shell::TakeViewerKey(&key);)
+        if (key == shell::ViewerKey::NextScene && JumpTarget < kSceneCount) timeline::JumpFurther(++JumpTarget);
       if (emscripten_get_now() - startedMs > kJumpSliceMs) {
         ShowJumpProgress();
         return true;

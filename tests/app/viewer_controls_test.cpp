@@ -176,6 +176,7 @@ struct SceneKeyCase {
   uint32_t sceneTicks;  // once its SceneTicks reach this
   uint32_t key;
   int lands;            // the scene whose first frame comes next
+  int presses = 1;      // the key pressed this many times at once
 };
 
 struct KeyWatch {
@@ -197,7 +198,7 @@ void WatchKeys(const uint8_t* picture, void*) {
     return;
   }
   if (w.pressedAt < 0 && timeline::CurrentScene() == w.c.scene && shell::DemoClock.SceneTicks >= w.c.sceneTicks) {
-    PressKey(w.c.key);
+    for (int i = 0; i < w.c.presses; ++i) PressKey(w.c.key);
     w.pressedAt = w.presents;
   } else if (w.pressedAt >= 0 && w.presents == w.pressedAt + 2) {
     // The key is taken with the next frame; the one after is the jump's.
@@ -231,6 +232,10 @@ TEST_F(ViewerControlsTest, SceneKeysLandOnTheFirstFrameThatStartShows) {
       {9, 250, platform::kKeyPageUp, 9},
       {1, 100, platform::kKeyLeft, 1},       // the logo's first second: its own start
       {12, 20, platform::kKeyLeft, 11},
+      // Pressed again while the jump runs (the window takes one message a
+      // frame, so the second comes in during the jump): a scene further.
+      {2, 30, platform::kKeyRight, 4, 2},
+      {5, 30, platform::kKeyPageDown, 8, 3},
   };
   // On from every scene to the next one's first frame.
   for (int k = 1; k < timeline::kSceneCount; ++k)
