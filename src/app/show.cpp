@@ -142,9 +142,8 @@ music::MusicRoute RouteFor(const Options& options, int scene) {
 }
 
 // Starting again (a scene key, --loop): the show's state made a fresh
-// program's by the load phase, the clock from zero, then the same begin as
-// at the first start, so that a scene reached by a key is the scene --start
-// shows. False when the data can no longer be loaded (said on stderr).
+// program's (MakeShowFresh), then the same begin as at the first start, so
+// that a scene reached by a key is the scene --start shows. False when the data can no longer be loaded (said on stderr).
 bool StartAgain(const Options& options, int scene) {
   Jump.progress.Finish();
   music::SetMusicRoute(RouteFor(options, scene));
