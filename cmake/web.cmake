@@ -7,9 +7,10 @@ endif()
 
 # The page needs none of the desktop's extra modes (capture, bench, PNG
 # frames), so the app library is left out of it; what it shares with the
-# desktop program is the set-up and load of a show and the screen of a pack
-# that cannot be used.
-add_executable(hollowmoor src/app/web_main.cpp src/app/run_show.cpp src/app/pack_failure.cpp)
+# desktop program is the set-up and load of a show, the screen of a pack
+# that cannot be used, the viewer's keys and the picture of a jump.
+add_executable(hollowmoor src/app/web_main.cpp src/app/run_show.cpp src/app/pack_failure.cpp src/app/viewer_controls.cpp
+  src/app/jump_picture.cpp)
 target_link_libraries(hollowmoor PRIVATE platform engine)
 target_compile_definitions(hollowmoor PRIVATE HOLLOWMOOR_VERSION="${PROJECT_VERSION}")
 set(WEB_PAGE_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)

@@ -5,6 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build
+# Only what the show needs: the program and its two data files (the tests,
+# tools and benchmarks are scripts/test.sh's business).
+cmake --build build --target hollowmoor pack song
 cd build
 exec ./hollowmoor "$@"

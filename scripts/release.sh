@@ -80,6 +80,10 @@ if [ "$want_web" = 1 ]; then
   mkdir -p "$stage/$name"
   cp build-web/index.html build-web/hollowmoor.js build-web/hollowmoor.wasm build-web/hollowmr.dat \
     build-web/hollowmr.s3m LICENSE THIRD_PARTY.md "$stage/$name/"
+  # The compressed twins web.sh made, for servers that offer them.
+  for f in index.html hollowmoor.js hollowmoor.wasm hollowmr.dat hollowmr.s3m; do
+    cp "build-web/$f.gz" "$stage/$name/"
+  done
   tar -C "$stage" --owner=0 --group=0 --numeric-owner --sort=name -czf "dist/$name.tar.gz" "$name"
   say "dist/$name.tar.gz: $(tar -tzf "dist/$name.tar.gz" | tr '\n' ' ')"
 fi

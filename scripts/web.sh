@@ -39,22 +39,17 @@ emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release -DHOLLOWMOOR
 cmake --build build-web --target hollowmoor
 cp build/hollowmr.dat build/hollowmr.s3m build-web/
 
+# Compressed twins for servers that offer them (web_serve.py below does; so
+# does nginx's gzip_static): the data travels at about half its size.
 total=0
+packed=0
 for f in index.html hollowmoor.js hollowmoor.wasm hollowmr.dat hollowmr.s3m; do
+  gzip -9 -n -k -f "build-web/$f"
   total=$((total + $(stat -c %s "build-web/$f")))
+  packed=$((packed + $(stat -c %s "build-web/$f.gz")))
 done
-echo "build-web/: the page and what it loads, $total bytes"
+echo "build-web/: the page and what it loads, $total bytes ($packed bytes compressed)"
 [ "$build_only" -eq 1 ] && exit 0
 
 echo "hollowmoor: open http://127.0.0.1:$port/ in a browser (Ctrl+C stops the server)"
-exec python3 - "$port" build-web <<'PY'
-import functools, http.server, sys
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-handler = functools.partial(Quiet, directory=sys.argv[2])
-try:
-    http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])), handler).serve_forever()
-except KeyboardInterrupt:
-    pass
-PY
+exec python3 scripts/web_serve.py "$port" build-web

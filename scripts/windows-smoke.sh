@@ -5,8 +5,8 @@
 # - the pictures it draws on the virtual clock (--frames at a few early
 #   ShowTicks) are the native build's, byte for byte;
 # - the window appears and shows the picture, F12 writes a screenshot,
-#   Alt+Enter switches to full screen and back, and closing the window ends
-#   the program with status 0.
+#   Space holds the picture and lets it go on, Alt+Enter switches to full
+#   screen and back, and closing the window ends the program with status 0.
 #
 # The data files come from the native build when it has made them
 # (build/hollowmr.dat and hollowmr.s3m); otherwise the test suite's pack
@@ -242,6 +242,33 @@ for _ in $(seq $((wait_limit * 2))); do
 done
 [ -f "$smoke/hollowmoor-001.png" ] || fail "F12 wrote no screenshot"
 say "F12: $(cd "$smoke" && ls hollowmoor-*.png | tr '\n' ' ')"
+
+# Space holds the picture (and the clock and the sound with it); Space again
+# lets the show go on.
+client_shot() { # NAME: the window's client area, as on the screen now
+  import -window root "$smoke/$1.png"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  convert "$smoke/$1.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$smoke/$1-client.png"
+}
+changed() { compare -metric AE "$smoke/$1-client.png" "$smoke/$2-client.png" null: 2>&1 || true; }
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key --clearmodifiers space
+sleep 1
+client_shot paused-a
+sleep 2
+client_shot paused-b
+held=$(changed paused-a paused-b)
+[ "$held" = 0 ] || fail "Space did not hold the picture ($held pixels changed in 2 s)"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key --clearmodifiers space
+went=0
+for _ in $(seq $((wait_limit * 2))); do
+  sleep 0.5
+  client_shot going
+  [ "$(changed paused-b going)" != 0 ] && { went=1; break; }
+done
+[ "$went" = 1 ] || fail "the second Space did not let the show go on"
+say "Space: the picture held for 2 s, then went on"
 
 # Alt+Enter: the window covers the screen, then takes its place back.
 eval "$(xdotool getwindowgeometry --shell "$window")"

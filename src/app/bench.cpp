@@ -75,6 +75,19 @@ std::string BenchJson(const std::vector<SceneFigures>& scenes, double loadSecond
   return j + "  ]\n}\n";
 }
 
+std::string BenchVerdict(const std::vector<SceneFigures>& scenes) {
+  const SceneFigures* slowest = nullptr;
+  for (const SceneFigures& s : scenes)
+    if (s.frames > 0 && (!slowest || s.low1 < slowest->low1)) slowest = &s;
+  if (!slowest) return "verdict: no frames were drawn";
+  char line[256];
+  const char* name = timeline::SceneName(slowest->scene);
+  std::snprintf(line, sizeof line, "verdict: %s %.0f fps: the slowest scene, %d %s, draws %.1f fps in its slowest 1 %% of frames",
+                slowest->low1 >= kBenchTargetFps ? "smooth at" : "too slow for", kBenchTargetFps, slowest->scene,
+                name ? name : "", slowest->low1);
+  return line;
+}
+
 int RunBench(const Options& o) {
   // Whether the figures can be written is found out before the run, not
   // after it; the file appears only when they are all in it.
@@ -107,6 +120,7 @@ int RunBench(const Options& o) {
     std::printf("%5d  %6llu  %9.1f  %9.1f  %9.1f  %10.1f  %13.1f  %14.1f\n", k,
                 static_cast<unsigned long long>(s.frames), s.mean, s.min, s.max, s.low1, s.cpuMean, s.cpuLow1);
   }
+  std::printf("%s\n", BenchVerdict(scenes).c_str());
   if (!o.jsonOut.empty()) {
     const std::string text = BenchJson(scenes, result.loadSeconds);
     if (std::fwrite(text.data(), 1, text.size(), json.File()) != text.size() || !json.Commit()) {

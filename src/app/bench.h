@@ -21,6 +21,12 @@ struct SceneFigures {
 // the slowest 1 % of frames (at least one), taken together.
 SceneFigures FiguresFromTimes(int scene, std::vector<double> seconds);
 
+// The frame rate a display refreshes at, which the show should keep.
+constexpr double kBenchTargetFps = 60;
+// The last line of --bench: the slowest scene's 1 % low against 60 frames
+// per second.
+std::string BenchVerdict(const std::vector<SceneFigures>& scenes);
+
 std::string BenchJson(const std::vector<SceneFigures>& scenes, double loadSeconds);
 
 int RunBench(const Options& options);

@@ -51,7 +51,7 @@ std::string FolderShown(const std::string& dataDir) {
   return shown;
 }
 
-int CheckData(const std::string& folder, std::FILE* out, const char* reason) {
+int CheckData(const std::string& folder, std::FILE* out, const char* reason, bool verbose) {
   using namespace assets;
   const std::string shown = FolderShown(folder);
   if (reason != nullptr)
@@ -87,7 +87,8 @@ int CheckData(const std::string& folder, std::FILE* out, const char* reason) {
       ++meshes;
       vertices += c.vertices;
       faces += c.faces;
-      std::fprintf(out, "  mesh %3u %-22s %-7s %5u vertices %5u faces%s\n", i + 1, e.name,
+      if (verbose)
+        std::fprintf(out, "  mesh %3u %-22s %-7s %5u vertices %5u faces%s\n", i + 1, e.name,
                    c.point ? "points" : "polygon", c.vertices, c.faces,
                    c.fault == geometry::MeshFault::None ? "" : "  (damaged)");
     }

@@ -14,7 +14,7 @@ std::string FolderShown(const std::string& dataDir);
 // Reads hollowmr.dat and hollowmr.s3m from folder ("" = current), prints one
 // line per problem and a summary to out. Returns 0 only when the pack is whole
 // and the music file can be read. reason, when given, says how the folder was
-// chosen ("the program's folder", ...).
-int CheckData(const std::string& folder, std::FILE* out, const char* reason = nullptr);
+// chosen ("the program's folder", ...). verbose adds a line for every mesh.
+int CheckData(const std::string& folder, std::FILE* out, const char* reason = nullptr, bool verbose = false);
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/frame_picker.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "timeline/timeline.h"
 
@@ -44,6 +45,13 @@ bool ParseFrameRequests(const std::string& text, std::vector<FrameRequest>* out,
     if (comma == std::string::npos) return true;
     from = comma + 1;
   }
+}
+
+std::string FrameFileName(int scene, uint32_t showTicks) {
+  char name[64];
+  std::snprintf(name, sizeof name, scene < timeline::ShowClockScene() ? "scene%02d-opening%06u.png" : "scene%02d-show%06u.png",
+                scene, showTicks);
+  return name;
 }
 
 bool FramePicker::Take(const FrameMoment& m) {

@@ -20,6 +20,12 @@ struct FrameRequest {
 // False with a reason when malformed.
 bool ParseFrameRequests(const std::string& text, std::vector<FrameRequest>* out, std::string* error);
 
+// A kept frame's file name, so that the names sort in show order:
+// "scene03-show006543.png", and for the scenes before the forest walk, whose
+// ticks count from the show's first frame and are no ShowTicks,
+// "scene01-opening000999.png".
+std::string FrameFileName(int scene, uint32_t showTicks);
+
 struct FrameMoment {
   int scene;
   uint32_t showTicks, sceneTicks;

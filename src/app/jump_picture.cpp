@@ -15,11 +15,11 @@ void Fill(uint8_t* picture, int x, int y, int w, int h, const uint8_t (&bgr)[3])
     for (int col = x; col < x + w; ++col) std::memcpy(picture + row * shell::kRowBytes + col * 3, bgr, 3);
 }
 
-// One line in the message font, centred; lower case is drawn in capitals and
-// characters outside the font are left out.
-void Text(uint8_t* picture, const char* text, int y, const uint8_t (&bgr)[3]) {
+}  // namespace
+
+void DrawTextLine(uint8_t* picture, const char* text, int x, int y, const uint8_t (&bgr)[3]) {
   const int length = static_cast<int>(std::strlen(text));
-  int x = (shell::kWidth - length * assets::kGlyphWidth) / 2;
+  if (x < 0) x = (shell::kWidth - length * assets::kGlyphWidth) / 2;
   for (const char* c = text; *c; ++c, x += assets::kGlyphWidth) {
     int code = static_cast<unsigned char>(*c);
     if (code >= 'a' && code <= 'z') code -= 32;
@@ -32,6 +32,8 @@ void Text(uint8_t* picture, const char* text, int y, const uint8_t (&bgr)[3]) {
   }
 }
 
+namespace {
+void Text(uint8_t* picture, const char* text, int y, const uint8_t (&bgr)[3]) { DrawTextLine(picture, text, -1, y, bgr); }
 }  // namespace
 
 void DrawJumpPicture(uint8_t* picture, int target, int passing, double part) {

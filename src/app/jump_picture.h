@@ -10,6 +10,10 @@ namespace app {
 // scene numbers, part runs from 0 to 1.
 void DrawJumpPicture(uint8_t* picture, int target, int passing, double part);
 
+// One line in the message font from x (centred when x < 0) at y; lower case
+// is drawn in capitals and characters outside the font are left out.
+void DrawTextLine(uint8_t* picture, const char* text, int x, int y, const uint8_t (&bgr)[3]);
+
 // The bar's place in the picture, for tests.
 constexpr int kJumpBarX = 60, kJumpBarY = 96, kJumpBarWidth = 200, kJumpBarHeight = 8;
 

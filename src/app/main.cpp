@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   options.dataDir = app::ChooseDataFolder(options.dataDir, &reason, stderr);
   switch (options.mode) {
     case app::Mode::CheckData:
-      return app::CheckData(options.dataDir, stdout, reason);
+      return app::CheckData(options.dataDir, stdout, reason, options.verbose);
     case app::Mode::CheckFrames:
       return app::RunFrameCheck(options.dataDir, options.fpsGiven ? 1000 / options.fps : 80, options.measuresOut,
                                 stdout);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/frame_picker.h"
 #include "platform/display.h"
 #include "timeline/timeline.h"
 
@@ -35,9 +36,71 @@ constexpr FillName kFills[] = {{"16:10", shell::ScreenFill::Shape},
                                {"whole", shell::ScreenFill::Whole},
                                {"stretch", shell::ScreenFill::Stretch}};
 
+// What each option that names a kind of run asked for, to refuse two kinds
+// in one command rather than let the last one win.
+struct ModeGiven {
+  Mode mode;
+  std::string option;
+};
+
+void NoteMode(std::vector<ModeGiven>* modes, Mode mode, const std::string& option) { modes->push_back({mode, option}); }
+
+// The combinations that would be ignored without a word: refused with the
+// reason (true when one is found).
+bool Refused(const Options& o, const std::vector<ModeGiven>& modes, const std::vector<std::string>& args,
+             std::string* error) {
+  const auto given = [&](const char* option) {
+    for (const std::string& a : args)
+      if (a == option) return true;
+    return false;
+  };
+  for (const ModeGiven& m : modes)
+    if (m.mode != modes.front().mode) {
+      *error = modes.front().option + " and " + m.option + " do not go together";
+      return true;
+    }
+  const bool recording = WantsVirtualRun(o);
+  if (given("--windowed") && given("--fullscreen")) {
+    *error = "--windowed and --fullscreen do not go together";
+  } else if (given("--seconds") && !recording && o.mode != Mode::RenderMusic) {
+    *error = "--seconds stops a capture, frames, WAV, headless or --render-music run, and none was asked for";
+  } else if (given("--until-scene") && !recording) {
+    *error = "--until-scene stops a capture, frames, WAV or headless run, and none was asked for";
+  } else if (given("--json") && o.mode != Mode::Bench) {
+    *error = "--json goes with --bench";
+  } else if (given("--wav") && given("--nosound")) {
+    *error = "--wav with --nosound would write only silence";
+  } else if (given("--verbose") && o.mode != Mode::CheckData) {
+    *error = "--verbose goes with --check-data";
+  } else if (given("--loop") && (recording || o.mode != Mode::Show)) {
+    *error = "--loop plays the show again in the window; it does not go with a recording or another kind of run";
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// --at SCENE:T beyond the end of its scene: refused before anything is drawn.
+bool AtPastItsScene(const std::string& atList, std::string* error) {
+  std::vector<FrameRequest> requests;
+  if (!ParseFrameRequests(atList, &requests, error)) return true;
+  const timeline::SceneTimes starts = timeline::SceneStartTicks();
+  for (const FrameRequest& r : requests) {
+    if (r.scene == 0) continue;
+    const uint32_t length = starts[static_cast<size_t>(r.scene) + 1] - starts[static_cast<size_t>(r.scene)];
+    if (r.ticks < length) continue;
+    *error = "--at " + std::to_string(r.scene) + ":" + std::to_string(r.ticks) + ": scene " + std::to_string(r.scene) +
+             " (" + timeline::SceneName(r.scene) + ") lasts " + std::to_string(length) + " ticks, so its SceneTicks run 0 to " +
+             std::to_string(length - 1);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string* error) {
+  std::vector<ModeGiven> modes;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](const char* what) -> const std::string* {
@@ -55,6 +118,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       o->vsync = false;
     } else if (a == "--headless") {
       o->mode = Mode::Headless;
+      NoteMode(&modes, o->mode, a);
     } else if (a == "--fps") {
       const std::string* v = value("a frame rate");
       if (!v) return false;
@@ -65,6 +129,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       o->fpsGiven = true;
     } else if (a == "--check-data") {
       o->mode = Mode::CheckData;
+      NoteMode(&modes, o->mode, a);
       if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o->dataDir = args[++i];
     } else if (a == "--data") {
       const std::string* v = value("a folder");
@@ -76,6 +141,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
         return false;
       }
       o->mode = Mode::RenderMusic;
+      NoteMode(&modes, o->mode, a);
       o->musicIn = args[++i];
       o->wavOut = args[++i];
     } else if (a == "--seconds") {
@@ -125,16 +191,23 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
       o->fill = found->fill;
     } else if (a == "--list-scenes") {
       o->mode = Mode::ListScenes;
+      NoteMode(&modes, o->mode, a);
     } else if (a == "--check-frames") {
       o->mode = Mode::CheckFrames;
+      NoteMode(&modes, o->mode, a);
     } else if (a == "--measures") {
       const std::string* v = value("a file name");
       if (!v) return false;
       o->measuresOut = *v;
     } else if (a == "--bench") {
       o->mode = Mode::Bench;
+      NoteMode(&modes, o->mode, a);
     } else if (a == "--nosound") {
       o->sound = false;
+    } else if (a == "--loop") {
+      o->loop = true;
+    } else if (a == "--verbose") {
+      o->verbose = true;
     } else if (a == "--help" || a == "-h") {
       o->mode = Mode::Help;
     } else if (a == "--version") {
@@ -160,6 +233,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options* o, std::string*
     *error = "--until-scene must come after --start";
     return false;
   }
+  if (o->mode == Mode::Help || o->mode == Mode::Version) return true;
+  if (Refused(*o, modes, args, error)) return false;
+  if (!o->atList.empty() && AtPastItsScene(o->atList, error)) return false;
   if (o->mode == Mode::Show && WantsVirtualRun(*o)) o->mode = Mode::Headless;
   return true;
 }
@@ -208,9 +284,16 @@ const char* UsageText() {
          "                         everything positioned as the show leaves it there\n"
          "  --nosound              play without sound: no audio device is opened (the\n"
          "                         window keeps the real clock; recordings get silence)\n"
-         "  --bench [--json FILE]  every scene as fast as it goes: frame rates per scene\n"
-         "  --check-data [DIR]     check the data files (in DIR, or the folder the search\n"
-         "                         finds, named with how it was found) and exit\n"
+         "  --loop                 in the window: start again after the closing, as a\n"
+         "                         fresh program would, until Escape\n"
+         "  --bench [--json FILE]  every scene as fast as it goes: frame rates per scene,\n"
+         "                         then a verdict: the slowest scene's 1% low against\n"
+         "                         60 frames per second\n"
+         "  --check-data [DIR] [--verbose]\n"
+         "                         check the data files (in DIR, or the folder the search\n"
+         "                         finds, named with how it was found), print the verdict\n"
+         "                         and every problem, and exit; --verbose adds a line\n"
+         "                         for every mesh\n"
          "  --check-frames [--fps N] [--measures FILE]\n"
          "                         play the show on the virtual clock (12.5 frames per\n"
          "                         second) and judge its frames scene by scene: blank,\n"
@@ -225,9 +308,25 @@ const char* UsageText() {
          "Long runs (--capture, --frames, --wav, --headless, --render-music and the jump\n"
          "of --start) draw a progress line on stderr when it is a terminal.\n"
          "\n"
-         "keys: Escape quits (also during the jump of --start), Alt+Enter switches\n"
-         "window and full screen, h during the opening switches the captions to\n"
-         "Hungarian, F12 saves a screenshot (hollowmoor-NNN.png) in the current folder.\n";
+         "Combinations that would be ignored are refused (status 2): --seconds or\n"
+         "--until-scene without a recording or headless run, two kinds of run at once,\n"
+         "--json without --bench, --wav with --nosound, --windowed with --fullscreen,\n"
+         "--at SCENE:T past the end of that scene.\n"
+         "\n"
+         "Keys while the show plays (in the window and on the web page):\n"
+         "  Space                  pause and go on: picture, clock and music together\n"
+         "  Right, Page Down       on to the next scene's first frame\n"
+         "  Left, Page Up          back to the start of this scene (of the one before\n"
+         "                         when pressed in a scene's first second); the jump\n"
+         "                         is --start's, and the music follows\n"
+         "  + and -                volume in steps of 3 dB (full volume at most)\n"
+         "  m                      mute and unmute\n"
+         "  F1, ?                  the keys over the picture, until the next key\n"
+         "  Alt+Enter              switch between window and full screen\n"
+         "  F12                    save a screenshot (hollowmoor-NNN.png) in the current\n"
+         "                         folder\n"
+         "  h                      during the opening: the captions in Hungarian\n"
+         "  Escape                 quit (also during a jump)\n";
 }
 
 }  // namespace app

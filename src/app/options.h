@@ -45,6 +45,8 @@ struct Options {
   std::string measuresOut;  // --check-frames --measures FILE: one CSV line per frame
   uint32_t startScene = 1;  // --start SCENE
   bool sound = true;        // --nosound clears it
+  bool loop = false;
+  bool verbose = false;     // --check-data --verbose: a line for every mesh        // --loop: the window starts the show again after its end
   shell::ScreenFill fill = shell::ScreenFill::Shape;  // --fill: full screen
 };
 

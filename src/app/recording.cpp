@@ -71,9 +71,7 @@ bool OnFrame(const ShownFrame& f, void* user) {
   s.last = f.showTicks;
   ++s.frames;
   if (j.picking && j.picker.Take({f.scene, f.showTicks, f.sceneTicks, f.ms})) {
-    char name[64];
-    std::snprintf(name, sizeof name, "scene%02d-show%06u.png", f.scene, f.showTicks);
-    const std::string path = (std::filesystem::path(o.framesDir) / name).string();
+    const std::string path = (std::filesystem::path(o.framesDir) / FrameFileName(f.scene, f.showTicks)).string();
     if (!WritePng(path, f.picture, 320, 200, 320, 200)) {
       std::fprintf(stderr, "hollowmoor: cannot write %s\n", path.c_str());
       j.failed = j.stopped = true;

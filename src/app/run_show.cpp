@@ -4,7 +4,9 @@
 
 #include "app/pack_failure.h"
 #include "music/output.h"
+#include "shell/clock.h"
 #include "shell/tables.h"
+#include "shell/window.h"
 #include "timeline/timeline.h"
 
 namespace app {
@@ -24,6 +26,11 @@ ShowOpen OpenShow(const ShowSetUp& s, double* loadSeconds) {
   if (loadSeconds) *loadSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (pack.status != assets::PackStatus::Loaded) {
     ShowLoadFailure(pack, s.folderShown.c_str(), s.err, false);
+    if (!s.whenMissing.empty() && pack.status == assets::PackStatus::NotFound &&
+        pack.openFault == shell::FileFault::Missing) {
+      std::fprintf(s.err, "hollowmoor: %s\n", s.whenMissing.c_str());
+      std::fflush(s.err);
+    }
     return ShowOpen::PackFailed;
   }
   // A song that did not start leaves the show silent; the person should
@@ -34,6 +41,14 @@ ShowOpen OpenShow(const ShowSetUp& s, double* loadSeconds) {
     std::fflush(s.err);
   }
   return ShowOpen::Ready;
+}
+
+bool MakeShowFresh(const std::string& dataDir) {
+  shell::BuildStartUpTables();
+  if (timeline::LoadPhase(dataDir.c_str()).status != assets::PackStatus::Loaded) return false;
+  shell::DemoClock = {};
+  shell::RestartClock();
+  return true;
 }
 
 void CloseShow() {

@@ -26,7 +26,15 @@ struct ShowSetUp {
   std::string dataDir;      // where the data files are read ("" = the current folder)
   std::string folderShown;  // the same folder as messages name it
   std::FILE* err = stderr;
+  // Said on err after the line of a pack that is not there at all: what the
+  // person can do about it (empty: nothing more is said).
+  std::string whenMissing;
 };
+
+// What to do when the pack is missing, on the desktop.
+constexpr const char* kWhenPackMissing =
+    "to make the data files, run scripts/play.sh in the source tree (it builds the program and both files into "
+    "build/ and plays from there); to use files kept elsewhere, name their folder with --data DIR";
 
 enum class ShowOpen {
   Ready,       // loaded, the music started (or said why not): step the frames
@@ -37,6 +45,13 @@ enum class ShowOpen {
 // Set-up and the load phase. `loadSeconds`, when given, gets the load
 // phase's real time.
 ShowOpen OpenShow(const ShowSetUp& setUp, double* loadSeconds = nullptr);
+
+// Starting a show again in the same run (a scene key, --loop): the start-up
+// tables, the load phase and the clock made as a fresh program has them, so
+// that what follows is drawn as after OpenShow (a scene may change a table:
+// the fog's depth cue). The music's route is the caller's. False when the
+// data can no longer be loaded.
+bool MakeShowFresh(const std::string& dataDir);
 
 // The end of a show that ran: the end sequence, and the music's route put
 // back to the device for whatever runs next in the process.

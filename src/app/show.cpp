@@ -1,7 +1,9 @@
 #include "app/show.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "app/bench.h"
 #include "app/check_data.h"
@@ -12,6 +14,7 @@
 #include "app/run_show.h"
 #include "app/screenshot.h"
 #include "app/start_question.h"
+#include "app/viewer_controls.h"
 #include "music/music.h"
 #include "music/output.h"
 #include "shell/buffers.h"
@@ -102,12 +105,99 @@ int RunShow(const Options& options) {
   return RunInWindow(options, platform::NativeDisplay(), platform::NativeAudio());
 }
 
+namespace {
+
+// Begins the show at `scene`: from the top, or by the jump of --start.
+void BeginAt(int scene) {
+  timeline::PlayOptions play;
+  Jump = {};
+  if (scene > 1) {
+    std::fprintf(stderr, "hollowmoor: jumping to scene %s\n", SceneLabel(scene).c_str());
+    Jump.firstScene = scene;
+    Jump.starts = timeline::SceneStartTicks();
+    Jump.shownAt = shell::DisplayMilliseconds();
+    Jump.label = "jump to " + SceneLabel(Jump.firstScene) + " ";
+    Jump.progress.Start(Jump.starts[Jump.firstScene] * 5.0, Jump.label.c_str());
+    play.firstScene = Jump.firstScene;
+    play.landed = JumpLanded;
+  }
+  timeline::Begin(play);
+}
+
+// The jump goes one scene further: the timeline's target, the picture's and
+// the progress line's.
+void JumpFurther() {
+  timeline::JumpFurther(++Jump.firstScene);
+  std::fprintf(stderr, "hollowmoor: jumping on to scene %s\n", SceneLabel(Jump.firstScene).c_str());
+  Jump.progress.Finish();
+  Jump.label = "jump to " + SceneLabel(Jump.firstScene) + " ";
+  Jump.progress.Start(Jump.starts[Jump.firstScene] * 5.0, Jump.label.c_str());
+}
+
+// The song's way out for a show that begins at `scene`: a jump moves it on
+// offline and hands it to the device where it lands.
+music::MusicRoute RouteFor(const Options& options, int scene) {
+  if (!options.sound) return music::MusicRoute::Off;
+  return scene > 1 ? music::MusicRoute::Offline : music::MusicRoute::Device;
+}
+
+// Starting again (a scene key, --loop): the show's state made a fresh
+// program's (MakeShowFresh), then the same begin as at the first start, so
+// that a scene reached by a key is the scene --start shows. False when the data can no longer be loaded (said on stderr).
+bool StartAgain(const Options& options, int scene) {
+  Jump.progress.Finish();
+  music::SetMusicRoute(RouteFor(options, scene));
+  if (!MakeShowFresh(options.dataDir)) {
+    std::fprintf(stderr, "hollowmoor: the data files cannot be read again; the show ends\n");
+    return false;
+  }
+  BeginAt(scene);
+  return true;
+}
+
+enum class Played { Over, Quit, Jump };
+
+// The frames of one start of the show, with the viewer's keys read after
+// each: until the end, Escape, or a scene key (its scene in *to).
+Played PlayInWindow(ViewerControls& controls, int* to) {
+  int scene = 0;
+  uint32_t sceneBegan = 0;  // ShowTicks of the scene's first frame shown
+  controls.Start();
+  for (;;) {
+    if (controls.Paused()) {
+      shell::PresentHeld();
+      if (shell::Display.QuitRequested) return Played::Quit;
+      // Held: nothing to draw, so the window need not be asked more often.
+      std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    } else {
+      if (!timeline::StepFrame()) return timeline::QuitSeen() ? Played::Quit : Played::Over;
+      if (!timeline::FrameShown()) {
+        ShowJumpProgress();
+        // During a jump only Escape and the next-scene keys count: each of
+        // these takes the jump one scene further.
+        for (shell::ViewerKey key; shell::TakeViewerKey(&key);)
+          if (key == shell::ViewerKey::NextScene && Jump.firstScene < timeline::kSceneCount) JumpFurther();
+        continue;
+      }
+      if (timeline::CurrentScene() != scene) {
+        scene = timeline::CurrentScene();
+        sceneBegan = timeline::ComposedClock().ShowTicks;
+      }
+    }
+    constexpr uint32_t kSecondTicks = 200;
+    *to = controls.ReadKeys(scene, shell::DemoClock.ShowTicks - sceneBegan < kSecondTicks);
+    if (*to != 0) return Played::Jump;
+  }
+}
+
+}  // namespace
+
 int RunInWindow(const Options& options, const platform::DisplayBackend& screen, const platform::AudioBackend& sound) {
-  const bool jump = options.startScene > 1;
+  int scene = static_cast<int>(options.startScene);
   ShowSetUp setUp;
   setUp.screen = &screen;
   setUp.sound = &sound;
-  setUp.route = !options.sound ? music::MusicRoute::Off : jump ? music::MusicRoute::Offline : music::MusicRoute::Device;
+  setUp.route = RouteFor(options, scene);
   setUp.display.title = kWindowTitle;
   setUp.display.answer = options.answer;
   setUp.display.windowScale = static_cast<int32_t>(WindowScale(options));
@@ -115,6 +205,7 @@ int RunInWindow(const Options& options, const platform::DisplayBackend& screen, 
   setUp.display.settings.vsync = options.vsync;
   setUp.display.drawQuestion = DrawStartQuestion;
   setUp.dataDir = options.dataDir;
+  setUp.whenMissing = kWhenPackMissing;
   setUp.folderShown = FolderShown(options.dataDir);
   shell::SetScreenshotHandler(SaveScreenshot);
   const ShowOpen open = OpenShow(setUp);
@@ -128,21 +219,18 @@ int RunInWindow(const Options& options, const platform::DisplayBackend& screen, 
     return OpenFailureStatus(open);
   }
 
-  timeline::PlayOptions play;
-  Jump = {};
-  if (jump) {
-    std::fprintf(stderr, "hollowmoor: jumping to scene %s\n", SceneLabel(static_cast<int>(options.startScene)).c_str());
-    Jump.firstScene = static_cast<int>(options.startScene);
-    Jump.starts = timeline::SceneStartTicks();
-    Jump.shownAt = shell::DisplayMilliseconds();
-    Jump.label = "jump to " + SceneLabel(Jump.firstScene) + " ";
-    Jump.progress.Start(Jump.starts[Jump.firstScene] * 5.0, Jump.label.c_str());
-    play.firstScene = Jump.firstScene;
-    play.landed = JumpLanded;
+  ViewerControls controls;
+  BeginAt(scene);
+  for (;;) {
+    const Played played = PlayInWindow(controls, &scene);
+    if (played == Played::Quit) break;
+    if (played == Played::Over) {
+      if (!options.loop) break;
+      scene = 1;
+    }
+    if (!StartAgain(options, scene)) break;
   }
-  timeline::Begin(play);
-  while (timeline::StepFrame())
-    if (!timeline::FrameShown()) ShowJumpProgress();
+  controls.Start();  // nothing left held or drawn over for whatever follows
   Jump.progress.Finish();
   CloseShow();
   shell::SetScreenshotHandler(nullptr);

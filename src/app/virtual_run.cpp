@@ -5,6 +5,7 @@
 
 #include "app/check_data.h"
 #include "app/run_show.h"
+#include "app/viewer_controls.h"
 #include "music/music.h"
 #include "music/output.h"
 #include "platform/display.h"
@@ -33,12 +34,20 @@ uint64_t PlayFrames(const VirtualRun& run) {
   bool shown = false;
   int scene = 0;
   std::vector<int16_t> samples;
+  ViewerControls controls;
+  if (run.viewerKeys) controls.Start();
   timeline::Begin();
-  while (timeline::StepFrame()) {
+  for (;;) {
+    // Paused by a key: the picture shown again, the clock and the song held.
+    const bool held = run.viewerKeys && controls.Paused();
+    if (held)
+      shell::PresentHeld();
+    else if (!timeline::StepFrame())
+      break;
     const uint64_t n = presented++;
     const uint64_t due = AudioDue(run, presented) - audioDone;
     audioDone += due;
-    if (!shown && timeline::CurrentScene() < run.startScene) {
+    if (!held && !shown && timeline::CurrentScene() < run.startScene) {
       music::MusicSkip(due);
       if (run.unseen) run.unseen(timeline::CurrentScene(), run.user);
       continue;
@@ -64,14 +73,18 @@ uint64_t PlayFrames(const VirtualRun& run) {
     }
     ++framesShown;
     if (!run.wantAudio) {
-      music::MusicSkip(due);
+      if (!held) music::MusicSkip(due);
     } else {
+      // A held song renders silence and stays where it is.
       samples.resize(static_cast<size_t>(due) * 2);
       if (due > 0) music::MusicRender(samples.data(), static_cast<uint32_t>(due));
       if (run.audio && !run.audio(samples.data(), static_cast<uint32_t>(due), run.user)) more = false;
     }
+    // Scene keys have no meaning here: the run plays the show in order.
+    if (run.viewerKeys) controls.ReadKeys(scene, false);
     if (!more) break;
   }
+  if (run.viewerKeys) controls.Start();
   return framesShown;
 }
 
@@ -87,6 +100,7 @@ VirtualResult RunVirtual(const VirtualRun& run) {
   setUp.display.answer = platform::kAnswerNo;
   setUp.route = run.sound ? music::MusicRoute::Offline : music::MusicRoute::Off;
   setUp.dataDir = run.dataDir;
+  setUp.whenMissing = kWhenPackMissing;
   setUp.folderShown = FolderShown(run.dataDir);
   const ShowOpen open = OpenShow(setUp, &result.loadSeconds);
   if (open == ShowOpen::PackFailed) {

@@ -39,6 +39,11 @@ struct VirtualRun {
   // Each frame played unseen before startScene (for the jump's progress).
   void (*unseen)(int scene, void* user) = nullptr;
   void* user = nullptr;
+  // Whether the viewer's keys are read from the display's messages (tests
+  // that press them; no run of the program's has a viewer). Space then holds
+  // the run: each held frame hands on the same picture and silence, and the
+  // show goes on from the same tick and sample.
+  bool viewerKeys = false;
 };
 
 struct VirtualResult {

@@ -10,31 +10,50 @@
 // been played (the page's only thread does what the output thread does on
 // the desktop).
 //
-// The page's other choices: ?start=K jumps to scene K as --start does, and
-// ?nosound plays without sound.
+// The page's other choices: ?start=K jumps to scene K (a number or a name)
+// as --start does, and ?nosound plays without sound. The viewer's keys are
+// the window's (viewer_controls.h), read in the same place of the loop.
 #include <emscripten.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
+#include "app/jump_picture.h"
 #include "app/pack_failure.h"
 #include "app/run_show.h"
 #include "app/show.h"
+#include "app/viewer_controls.h"
 #include "music/music.h"
 #include "music/output.h"
 #include "platform/audio.h"
 #include "platform/display.h"
 #include "platform/web/web.h"
+#include "shell/buffers.h"
 #include "shell/clock.h"
 #include "shell/window.h"
 #include "timeline/timeline.h"
 
 // clang-format off
-EM_JS(int, web_url_number, (const char* name, int fallback), {
+EM_JS(int, web_url_text, (const char* name, char* out, int size), {
   var value = new URLSearchParams(location.search).get(UTF8ToString(name));
-  if (value === null || value === "") return fallback;
-  var n = parseInt(value, 10);
-  return isNaN(n) ? fallback : n;
+  if (value === null) return 0;
+  stringToUTF8(value, out, size);
+  return 1;
+});
+
+// A line of the page's own, in its title card, for what the page's address
+// asked and cannot be had.
+EM_JS(void, web_page_note, (const char* text), {
+  if (Module.page.note) Module.page.note(UTF8ToString(text));
+});
+
+EM_JS(void, web_page_length, (const char* text), {
+  if (Module.page.length) Module.page.length(UTF8ToString(text));
+});
+
+EM_JS(void, web_note_paused, (int paused), {
+  Module.stats.paused = paused != 0;
 });
 
 EM_JS(int, web_url_has, (const char* name), {
@@ -114,15 +133,82 @@ void StopSound() {
 enum class Phase { Asking, Playing, PackFailed, Over };
 Phase Now = Phase::Asking;
 
+bool Sound = true;
+app::ViewerControls Controls;
+bool SoundHeld = false;  // the Web Audio context held by a pause
+
+// The page's Web Audio follows the pause: the context is held where it
+// stands, so the song goes on from the same sample.
+void HoldSound(bool held) {
+  if (held == SoundHeld) return;
+  SoundHeld = held;
+  if (SoundOpen) platform::NativeAudio().Pause(held);
+  web_note_paused(held ? 1 : 0);
+}
+
+// ?start= as --start takes it: a scene by number or name. 0 when absent;
+// -1 when it names no scene (said on the page).
+int StartAsked() {
+  char text[64] = "";
+  if (!web_url_text("start", text, sizeof text)) return 0;
+  const std::string value = text;
+  int scene = 0;
+  if (!value.empty() && value.find_first_not_of("0123456789") == std::string::npos && value.size() <= 2)
+    scene = std::stoi(value);
+  else
+    scene = timeline::SceneNamed(value);
+  if (scene >= 1 && scene <= kSceneCount) return scene;
+  return -1;
+}
+
+// A jump shows how far it has come, as the window's does.
+int JumpTarget = 1;
+timeline::SceneTimes JumpStarts{};
+uint8_t JumpPicture[shell::kFrameBytes];
+
+void ShowJumpProgress() {
+  const int scene = timeline::CurrentScene();
+  const double part = static_cast<double>(timeline::ShowTime(JumpStarts, scene, shell::DemoClock.ShowTicks)) / JumpStarts[JumpTarget];
+  app::DrawJumpPicture(JumpPicture, JumpTarget, scene, part);
+  shell::PresentAside(JumpPicture);
+}
+
+// Where the show begins: the jump of --start and the sound where it lands,
+// or the sound at once.
+void BeginAt(int scene) {
+  timeline::PlayOptions play;
+  JumpTarget = scene;
+  if (scene > 1) {
+    JumpStarts = timeline::SceneStartTicks();
+    play.firstScene = scene;
+    play.landed = StartSound;
+  } else {
+    StartSound();
+  }
+  timeline::Begin(play);
+  Controls.Start();
+  HoldSound(false);
+}
+
+// A scene key: the show made fresh by the load phase and begun again at the
+// scene asked for, as the window does.
+bool StartAgain(int scene) {
+  HoldSound(false);
+  StopSound();
+  music::SetMusicRoute(Sound ? music::MusicRoute::Offline : music::MusicRoute::Off);
+  if (!app::MakeShowFresh(kDataFolder)) return false;
+  BeginAt(scene);
+  return true;
+}
+
 // A jump (?start=K) steps unseen frames for this long per browser frame, so
 // that the page stays alive while it runs.
 constexpr double kJumpSliceMs = 50;
 
 // The answer is in: the show's set-up and load phase, then the first frames.
 void OpenPage(int answer) {
-  int start = web_url_number("start", 1);
-  if (start < 1 || start > kSceneCount) start = 1;
-  const bool sound = !web_url_has("nosound");
+  const int start = StartAsked() > 0 ? StartAsked() : 1;
+  const bool sound = Sound = !web_url_has("nosound");
   app::ShowSetUp setUp;
   setUp.screen = &platform::NativeDisplay();
   setUp.display.title = app::kWindowTitle;
@@ -143,29 +229,48 @@ void OpenPage(int answer) {
       Now = Phase::Over;
       return;
   }
-  timeline::PlayOptions play;
-  if (start > 1) {
-    play.firstScene = start;
-    play.landed = StartSound;
-  } else {
-    StartSound();
-  }
-  timeline::Begin(play);
+  BeginAt(start);
   Now = Phase::Playing;
 }
 
 // One shown frame a browser frame; during a jump, unseen frames for a slice
-// of time, or up to the first frame shown.
+// of time, or up to the first frame shown. Paused, the same picture again.
+// The viewer's keys are read after the frame shown.
+int SceneShown = 0;
+uint32_t SceneBegan = 0;
+
 bool PlayFrames(double startedMs) {
-  for (;;) {
-    if (!timeline::StepFrame()) return false;
-    if (timeline::FrameShown()) {
-      const shell::DemoClockState& clock = timeline::ComposedClock();
-      web_note_frame(timeline::CurrentScene(), clock.ShowTicks, clock.SceneTicks);
-      return true;
+  if (Controls.Paused()) {
+    shell::PresentHeld();
+    if (shell::Display.QuitRequested) return false;
+  } else {
+    for (;;) {
+      if (!timeline::StepFrame()) return false;
+      if (timeline::FrameShown()) break;
+      // During a jump only Escape and the next-scene keys count: each of
+      // these takes the jump one scene further, as in the window.
+      for (shell::ViewerKey key; shell::TakeViewerKey(&key);)
+        if (key == shell::ViewerKey::NextScene && JumpTarget < kSceneCount) timeline::JumpFurther(++JumpTarget);
+      if (emscripten_get_now() - startedMs > kJumpSliceMs) {
+        ShowJumpProgress();
+        return true;
+      }
     }
-    if (emscripten_get_now() - startedMs > kJumpSliceMs) return true;
+    const shell::DemoClockState& clock = timeline::ComposedClock();
+    web_note_frame(timeline::CurrentScene(), clock.ShowTicks, clock.SceneTicks);
+    if (timeline::CurrentScene() != SceneShown) {
+      SceneShown = timeline::CurrentScene();
+      SceneBegan = clock.ShowTicks;
+    }
   }
+  constexpr uint32_t kSecondTicks = 200;
+  const int to = Controls.ReadKeys(SceneShown, shell::DemoClock.ShowTicks - SceneBegan < kSecondTicks);
+  HoldSound(Controls.Paused());
+  if (to != 0) {
+    SceneShown = 0;
+    return StartAgain(to);
+  }
+  return true;
 }
 
 void BrowserFrame() {
@@ -197,6 +302,23 @@ void BrowserFrame() {
 }  // namespace
 
 int main() {
+  // What the address asks and cannot be had is said before the click, not
+  // replaced by the first scene in silence.
+  if (StartAsked() < 0) {
+    char text[64] = "";
+    web_url_text("start", text, sizeof text);
+    std::string names;
+    for (int k = 1; k <= kSceneCount; ++k) names += std::string(k > 1 ? ", " : "") + timeline::SceneName(k);
+    web_page_note(("?start=" + std::string(text) + " is no scene: give 1 to 13 or a name (" + names +
+                   "); the show plays from the start")
+                      .c_str());
+  }
+  // The title card names the show's length, as long as a run that loses no
+  // tick plays it.
+  const uint32_t seconds = (timeline::SceneStartTicks()[kSceneCount + 1] + 100) / 200;  // to the nearest second
+  char length[16];
+  std::snprintf(length, sizeof length, "%u:%02u", seconds / 60, seconds % 60);
+  web_page_length(length);
   platform::WebAskBegin(shell::kStartQuestion, app::kWindowTitle);
   // 0 frames per second: the browser's own frame rate (requestAnimationFrame).
   emscripten_set_main_loop(BrowserFrame, 0, 0);

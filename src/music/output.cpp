@@ -10,6 +10,7 @@
 #include "music/output.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <condition_variable>
 #include <cstring>
@@ -81,6 +82,10 @@ int16_t* WaveBuffers[platform::kAudioBufferSlots] = {};
 bool Prepared[platform::kAudioBufferSlots] = {};
 uint32_t CurrentBuffer = 0;
 bool Offline = false;  // started by MusicInitOffline: MusicRender may pull
+std::atomic<bool> Paused{false};
+// The listening level's factor in 1/65536; full is the show's own output.
+constexpr uint32_t kFullGain = 65536;
+std::atomic<uint32_t> ListenGain{kFullGain};
 StartFault LastStart = StartFault::None;
 
 bool StartFailed(StartFault fault) {
@@ -138,6 +143,7 @@ uint32_t ClampRate(uint32_t rate) {
 // accumulators.
 bool PrepareStart(uint8_t interpolate, uint32_t rate) {
   MusicStop();
+  Paused.store(false, std::memory_order_release);
   OutputRate = ClampRate(rate);
   StepNumerator = 14317056.0 / static_cast<double>(OutputRate) * 65536.0;
   SilentFlag.store(1, std::memory_order_release);
@@ -251,7 +257,7 @@ void MusicStop() {
 }
 
 void MusicRender(int16_t* dest, uint32_t frames) {
-  if (!Offline) {
+  if (!Offline || Paused.load(std::memory_order_acquire)) {
     std::memset(dest, 0, static_cast<size_t>(frames) * 4);
     return;
   }
@@ -313,9 +319,36 @@ void RenderFrames(int16_t* dest, uint32_t frames) {
     for (MixerChannel& voice : Voices)
       if (voice.routine && voice.position < voice.end) voice.routine(voice, n);
     MixDown(dest, n);
+    ApplyListeningLevel(dest, n);
     dest += 2 * n;
     frames -= n;
   }
+}
+
+void PauseMusic(bool paused) {
+  Paused.store(paused, std::memory_order_release);
+  if (OpenBackend && OpenBackend->Pause) OpenBackend->Pause(paused);
+}
+
+bool MusicPaused() { return Paused.load(std::memory_order_acquire); }
+
+uint32_t ListeningGain(int stepsDown) {
+  if (stepsDown <= 0) return kFullGain;
+  if (stepsDown > kQuietestLevel) stepsDown = kQuietestLevel;
+  return static_cast<uint32_t>(std::lround(kFullGain * std::pow(10.0, -3.0 * stepsDown / 20.0)));
+}
+
+void SetListeningLevel(int stepsDown, bool muted) {
+  ListenGain.store(muted ? 0 : ListeningGain(stepsDown), std::memory_order_release);
+}
+
+void ApplyListeningLevel(int16_t* samples, uint32_t frames) {
+  const uint32_t gain = ListenGain.load(std::memory_order_acquire);
+  if (gain >= kFullGain) return;
+  // A factor below one on 16-bit samples: the product fits in 64 bits and
+  // the result is never larger in size than the sample.
+  for (uint32_t i = 0; i < 2 * frames; ++i)
+    samples[i] = static_cast<int16_t>((static_cast<int64_t>(samples[i]) * gain) / static_cast<int64_t>(kFullGain));
 }
 
 }  // namespace music

@@ -70,6 +70,23 @@ bool MusicOffline();
 // thread takes over from here. False (and silence) when the device fails.
 bool MusicAttachDevice();
 
+// The viewer's controls, wherever the song plays.
+// Pausing holds the sound device where it stands (its queued buffers stay
+// queued), and makes MusicRender give silence without moving a pulled song
+// on: either way the song goes on from the same sample.
+void PauseMusic(bool paused);
+bool MusicPaused();
+// The listening level, applied after the mix-down: 0 is the show's own level
+// (0 dB) and the loudest; each step down is 3 dB less, to kQuietestLevel.
+// Muted gives silence and keeps the level for when it ends. Only ever makes
+// samples smaller, so nothing clips. Kept across starts of the song.
+constexpr int kQuietestLevel = 16;
+void SetListeningLevel(int stepsDown, bool muted);
+// The factor in 1/65536 for `stepsDown` (65536 at 0).
+uint32_t ListeningGain(int stepsDown);
+// Scales n frames of stereo by the listening level (nothing at full level).
+void ApplyListeningLevel(int16_t* samples, uint32_t frames);
+
 // The output thread's work for one stretch of output (ticks, voices,
 // mix-down); silence while SilentFlag is set.
 void RenderFrames(int16_t* dest, uint32_t frames);

@@ -44,6 +44,10 @@ struct AudioBackend {
   // Raises the calling thread (the output thread) to the highest priority
   // the platform grants; a no-op where there is none.
   void (*RaiseThreadPriority)();
+  // Holds the device where it is (true) and lets it go on from the same
+  // sample (false): queued buffers stay queued and no completion comes
+  // while it is held. Null where a device cannot be held.
+  void (*Pause)(bool paused) = nullptr;
 };
 
 const AudioBackend& NativeAudio();

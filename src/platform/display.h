@@ -26,6 +26,20 @@ constexpr int kAnswerNo = 7;
 // it comes.
 constexpr uint32_t kKeyEscape = 27;
 constexpr uint32_t kKeyReturn = 13;
+// The viewer's keys, by the same virtual-key codes: Space, Page Up, Page
+// Down, the arrows, F1, the keys of '+' and '-' (main keyboard and keypad)
+// and the '/?' key.
+constexpr uint32_t kKeySpace = 0x20;
+constexpr uint32_t kKeyPageUp = 0x21;
+constexpr uint32_t kKeyPageDown = 0x22;
+constexpr uint32_t kKeyLeft = 0x25;
+constexpr uint32_t kKeyRight = 0x27;
+constexpr uint32_t kKeyPadPlus = 0x6B;
+constexpr uint32_t kKeyPadMinus = 0x6D;
+constexpr uint32_t kKeyF1 = 0x70;
+constexpr uint32_t kKeyPlus = 0xBB;
+constexpr uint32_t kKeyMinus = 0xBD;
+constexpr uint32_t kKeyQuestion = 0xBF;
 
 enum class DisplayEventKind : uint8_t {
   KeyDown,           // key = virtual-key code
@@ -82,7 +96,10 @@ struct DisplayBackend {
   // Milliseconds since an arbitrary start, wrapping modulo 2^32.
   uint32_t (*Milliseconds)();
   // Switches between windowed and full screen; the window keeps its place.
-  void (*SetFullScreen)(bool fullScreen);
+  // A window that opened full screen has no place of its own to go back to:
+  // leaving full screen it takes `windowed` (a client area in screen
+  // coordinates).
+  void (*SetFullScreen)(bool fullScreen, const ScreenRect& windowed);
   void (*Shutdown)();
 };
 

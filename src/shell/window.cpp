@@ -22,6 +22,24 @@ void (*ScreenshotHandler)(const uint8_t*, const platform::ScreenRect&) = nullptr
 int32_t ScreenWidth = 0;
 int32_t ScreenHeight = 0;
 ScreenFill Fill = ScreenFill::Shape;
+// Where the window goes when it leaves a full screen it opened in.
+platform::ScreenRect WindowedPlace{};
+
+// Viewer keys pressed and not yet taken; a few are plenty between frames.
+constexpr uint32_t kViewerKeyRoom = 16;
+ViewerKey ViewerKeys[kViewerKeyRoom];
+uint32_t ViewerKeyHead = 0, ViewerKeyCount = 0;
+
+void (*Cover)(uint8_t*) = nullptr;
+uint8_t Covered[kFrameBytes];
+
+// The picture to show for FrameBuffer: itself, or a covered copy.
+const uint8_t* PictureShown() {
+  if (!Cover) return FrameBuffer;
+  std::memcpy(Covered, FrameBuffer, kFrameBytes);
+  Cover(Covered);
+  return Covered;
+}
 
 bool IsFullScreen() { return Display.FullScreenAnswer == platform::kAnswerYes; }
 
@@ -69,7 +87,7 @@ void AskInWindow(void (*drawQuestion)(const char*)) {
   std::memset(FrameBuffer, 0, kFrameBytes);
   if (WindowAnswer == platform::kAnswerYes) {
     Display.FullScreenAnswer = platform::kAnswerYes;
-    Backend->SetFullScreen(true);
+    Backend->SetFullScreen(true, WindowedPlace);
     RecomputePresentRect();
   }
   Backend->Present(FrameBuffer, Display.PresentRect);
@@ -125,6 +143,10 @@ void HandleDisplayEvent(const platform::DisplayEvent& e) {
       if (e.key > 255) break;
       if (e.key == platform::kKeyEscape) Display.QuitRequested = 1;
       if (e.key >= 'A' && e.key <= 'Z') Display.LastLetterKey = static_cast<uint8_t>(e.key + 32);
+      if (ViewerKey v; ViewerKeyFor(e.key, &v) && ViewerKeyCount < kViewerKeyRoom) {
+        ViewerKeys[(ViewerKeyHead + ViewerKeyCount) % kViewerKeyRoom] = v;
+        ++ViewerKeyCount;
+      }
       break;
     case K::Moved:
     case K::Resized:
@@ -137,7 +159,7 @@ void HandleDisplayEvent(const platform::DisplayEvent& e) {
     case K::ToggleFullScreen:
       if (!Backend) break;
       Display.FullScreenAnswer = IsFullScreen() ? platform::kAnswerNo : platform::kAnswerYes;
-      Backend->SetFullScreen(IsFullScreen());
+      Backend->SetFullScreen(IsFullScreen(), WindowedPlace);
       RecomputePresentRect();
       break;
     case K::Screenshot:
@@ -164,10 +186,11 @@ bool SetUpDisplay(const platform::DisplayBackend& backend, const DisplayOptions&
     return false;
   }
   backend.ScreenSize(&ScreenWidth, &ScreenHeight);
+  WindowedPlace = WindowOnScreen(ScreenWidth, ScreenHeight, options.windowScale);
   // Any answer but No means full screen.
   if (Display.FullScreenAnswer != platform::kAnswerNo) Display.FullScreenAnswer = platform::kAnswerYes;
   Display.WindowRect = IsFullScreen() ? platform::ScreenRect{0, 0, ScreenWidth, ScreenHeight}
-                                      : platform::CentredClientRect(ScreenWidth, ScreenHeight, options.windowScale);
+                                      : WindowedPlace;
   if (!backend.Open(IsFullScreen(), Display.WindowRect, options.title, options.settings, why, whySize)) {
     backend.Shutdown();
     return false;
@@ -177,6 +200,7 @@ bool SetUpDisplay(const platform::DisplayBackend& backend, const DisplayOptions&
     backend.Shutdown();
     return false;
   }
+  DropViewerKeys();
   if (askInWindow) AskInWindow(options.drawQuestion);
   DemoClock.LastTickCount = backend.Milliseconds();
   return true;
@@ -184,8 +208,51 @@ bool SetUpDisplay(const platform::DisplayBackend& backend, const DisplayOptions&
 
 void PresentFrame() {
   Backend->TakeMessage(HandleDisplayEvent);
-  Backend->Present(FrameBuffer, Display.PresentRect);
+  Backend->Present(PictureShown(), Display.PresentRect);
   AdvanceDemoClock(Backend->Milliseconds());
+}
+
+void PresentHeld() {
+  if (!Backend) return;
+  Backend->TakeMessage(HandleDisplayEvent);
+  Backend->Present(PictureShown(), Display.PresentRect);
+}
+
+void SetFrameCover(void (*cover)(uint8_t* picture)) { Cover = cover; }
+
+bool ViewerKeyFor(uint32_t code, ViewerKey* key) {
+  switch (code) {
+    case platform::kKeySpace: *key = ViewerKey::Pause; return true;
+    case platform::kKeyRight:
+    case platform::kKeyPageDown: *key = ViewerKey::NextScene; return true;
+    case platform::kKeyLeft:
+    case platform::kKeyPageUp: *key = ViewerKey::PreviousScene; return true;
+    case platform::kKeyPlus:
+    case platform::kKeyPadPlus: *key = ViewerKey::Louder; return true;
+    case platform::kKeyMinus:
+    case platform::kKeyPadMinus: *key = ViewerKey::Quieter; return true;
+    case 'M': *key = ViewerKey::Mute; return true;
+    case platform::kKeyF1:
+    case platform::kKeyQuestion: *key = ViewerKey::KeyList; return true;
+    default: return false;
+  }
+}
+
+bool TakeViewerKey(ViewerKey* key) {
+  if (ViewerKeyCount == 0) return false;
+  *key = ViewerKeys[ViewerKeyHead];
+  ViewerKeyHead = (ViewerKeyHead + 1) % kViewerKeyRoom;
+  --ViewerKeyCount;
+  return true;
+}
+
+void DropViewerKeys() { ViewerKeyHead = ViewerKeyCount = 0; }
+
+platform::ScreenRect WindowOnScreen(int32_t w, int32_t h, int32_t scale) {
+  // Room for a title bar and borders, which the client area does not count.
+  constexpr int32_t kFrameRoom = 64;
+  while (scale > 1 && (320 * scale > w || 200 * scale + kFrameRoom > h)) --scale;
+  return platform::CentredClientRect(w, h, scale);
 }
 
 void SkipFrame(uint32_t ms) { AdvanceDemoClock(DemoClock.LastTickCount + ms); }

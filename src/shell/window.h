@@ -69,6 +69,37 @@ platform::ScreenRect FilledPresentRect(int32_t screenWidth, int32_t screenHeight
 // What the window procedure does with one event.
 void HandleDisplayEvent(const platform::DisplayEvent& event);
 
+// The viewer's keys while the show plays, as the run loop reads them (the
+// show itself knows only Escape and the letters).
+enum class ViewerKey : uint8_t {
+  Pause,          // Space
+  NextScene,      // Right, Page Down
+  PreviousScene,  // Left, Page Up
+  Louder,         // '+' (either keyboard)
+  Quieter,        // '-' (either keyboard)
+  Mute,           // m
+  KeyList,        // F1, '?'
+};
+// The viewer key a virtual-key code stands for; false for any other key.
+bool ViewerKeyFor(uint32_t code, ViewerKey* key);
+// The next viewer key pressed and not yet taken, in the order pressed; false
+// when none is waiting. DropViewerKeys forgets the waiting ones.
+bool TakeViewerKey(ViewerKey* key);
+void DropViewerKeys();
+
+// While set, every picture the window shows (PresentFrame, PresentHeld) is a
+// copy of FrameBuffer with `cover` drawn over it; FrameBuffer itself, which
+// the next frame may build on, is left as the show drew it. Null to stop.
+void SetFrameCover(void (*cover)(uint8_t* picture));
+// Holding still (a pause): takes at most one window message and shows
+// FrameBuffer again, the clock left where it is (RestartClock goes on).
+void PresentHeld();
+
+// Where a window of `scale` times 320x200 goes on a screen of w x h: centred
+// and wholly on it, the scale lowered as far as needed (to 1) to fit with
+// room for the window's frame.
+platform::ScreenRect WindowOnScreen(int32_t w, int32_t h, int32_t scale);
+
 // Called on F12 with the current picture (set by the app; null ignores it).
 void SetScreenshotHandler(void (*handler)(const uint8_t* picture, const platform::ScreenRect& present));
 

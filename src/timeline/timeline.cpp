@@ -189,6 +189,10 @@ bool StepFrame() {
   return true;
 }
 
+void JumpFurther(int scene) {
+  if (Play.jumping && scene > Play.options.firstScene && scene <= kSceneCount) Play.options.firstScene = scene;
+}
+
 int CurrentScene() { return Play.frameScene; }
 const shell::DemoClockState& ComposedClock() { return Play.clock; }
 bool FrameShown() { return Play.shown; }

@@ -40,6 +40,11 @@ void Begin(const PlayOptions& options = {});
 // scene or once QuitRequested is seen; then again on every later call.
 bool StepFrame();
 
+// During a jump: lands on `scene` instead, when it lies further on (a scene
+// key pressed again while the jump runs). The frames stepped so far are the
+// same whatever the target, so it lands as a jump begun for `scene` would.
+void JumpFurther(int scene);
+
 // The scene of the frame just stepped (0 before the first).
 int CurrentScene();
 // The show's clock as that frame was composed (PresentFrame moves it on).

@@ -23,9 +23,9 @@ struct CheckRun {
   std::string text;
 };
 
-CheckRun Check(const std::string& folder) {
+CheckRun Check(const std::string& folder, bool verbose = false) {
   std::FILE* out = std::tmpfile();
-  CheckRun r{app::CheckData(folder, out), {}};
+  CheckRun r{app::CheckData(folder, out, nullptr, verbose), {}};
   std::rewind(out);
   for (int c; (c = std::fgetc(out)) != EOF;) r.text.push_back(static_cast<char>(c));
   std::fclose(out);
@@ -48,9 +48,13 @@ TEST(CheckDataTest, SoundFilesPassWithASummary) {
   EXPECT_EQ(Count(r.text, "problem"), 0u) << r.text;
   EXPECT_NE(r.text.find("153 entries, 84 meshes"), std::string::npos) << r.text;
   EXPECT_NE(r.text.find("3624063 bytes"), std::string::npos) << r.text;
-  EXPECT_EQ(Count(r.text, "  mesh "), 84u);
-  EXPECT_NE(r.text.find("data\\head.wob"), std::string::npos);
   EXPECT_NE(r.text.find("hollowmr.s3m: " + std::to_string(song.size()) + " bytes"), std::string::npos) << r.text;
+  // A line for every mesh only when asked for.
+  EXPECT_EQ(Count(r.text, "  mesh "), 0u) << r.text;
+  const CheckRun all = Check(folder, true);
+  EXPECT_EQ(all.status, 0);
+  EXPECT_EQ(Count(all.text, "  mesh "), 84u);
+  EXPECT_NE(all.text.find("data\\head.wob"), std::string::npos);
 }
 
 // Bytes after the last entry are no reason to refuse the pack (the show

@@ -107,9 +107,9 @@ TEST(OptionsTest, ScenesByNumberOrName) {
   };
   const Case cases[] = {
       {{"--start", "tunnel"}, true, 4, 0},
-      {{"--start", "Tunnel", "--until-scene", "column"}, true, 4, 10},
+      {{"--start", "Tunnel", "--until-scene", "column", "--headless"}, true, 4, 10},
       {{"--start", "opening"}, true, 1, 0},
-      {{"--until-scene", "closing"}, true, 1, 13},
+      {{"--until-scene", "closing", "--wav", "a.wav"}, true, 1, 13},
       {{"--until-scene", "opening"}, false, 0, 0},  // scene 1 cannot be an end
       {{"--start", "tunel"}, false, 0, 0},
       {{"--start", "head", "--until-scene", "tunnel"}, false, 0, 0},  // the end before the start
@@ -161,6 +161,54 @@ TEST(OptionsTest, WindowScaleAndScreenFill) {
   }
 }
 
+// Options that would be ignored without a word are refused, with one line
+// naming what does not fit; their working companions still pass.
+TEST(OptionsTest, CombinationsThatWouldBeIgnoredAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;  // in the line; null: accepted
+  };
+  const Case cases[] = {
+      {{"--seconds", "10"}, "--seconds"},
+      {{"--until-scene", "3"}, "--until-scene"},
+      {{"--windowed", "--seconds", "5"}, "--seconds"},
+      {{"--bench", "--seconds", "5"}, "--seconds"},
+      {{"--check-data", "--headless"}, "do not go together"},
+      {{"--headless", "--bench"}, "do not go together"},
+      {{"--list-scenes", "--check-frames"}, "do not go together"},
+      {{"--json", "out.json"}, "--json goes with --bench"},
+      {{"--headless", "--json", "out.json"}, "--json goes with --bench"},
+      {{"--wav", "a.wav", "--nosound"}, "silence"},
+      {{"--windowed", "--fullscreen"}, "--windowed and --fullscreen"},
+      {{"--loop", "--headless"}, "--loop"},
+      {{"--loop", "--wav", "a.wav"}, "--loop"},
+      {{"--verbose"}, "--verbose goes with --check-data"},
+      {{"--frames", "d", "--at", "tunnel:999999"}, "scene 4 (tunnel) lasts"},
+      {{"--frames", "d", "--at", "1:0,closing:100000"}, "scene 13 (closing) lasts"},
+      // What fits together:
+      {{"--headless", "--seconds", "10"}, nullptr},
+      {{"--wav", "a.wav", "--until-scene", "3"}, nullptr},
+      {{"--render-music", "a.s3m", "b.wav", "--seconds", "3"}, nullptr},
+      {{"--bench", "--json", "out.json"}, nullptr},
+      {{"--check-data", "--verbose"}, nullptr},
+      {{"--windowed", "--loop"}, nullptr},
+      {{"--nosound", "--frames", "d", "--every", "500"}, nullptr},
+      {{"--frames", "d", "--at", "tunnel:100,60000"}, nullptr},
+      {{"--help", "--windowed", "--fullscreen"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    app::Options o;
+    std::string error;
+    std::string named;
+    for (const std::string& a : c.args) named += a + " ";
+    EXPECT_EQ(app::ParseOptions(c.args, &o, &error), c.says == nullptr) << named << error;
+    if (c.says) {
+      EXPECT_NE(error.find(c.says), std::string::npos) << named << "said: " << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+  }
+}
+
 // --help names every option the parser takes, and says what --nosound does
 // in a window (the real clock, no sound) rather than on the virtual clock.
 TEST(OptionsTest, HelpNamesEveryOption) {
@@ -168,7 +216,7 @@ TEST(OptionsTest, HelpNamesEveryOption) {
   for (const char* option : {"--windowed", "--fullscreen", "--no-vsync", "--data", "--headless", "--fps", "--capture",
                              "--scale", "--fill", "--frames", "--at", "--every", "--wav", "--seconds", "--until-scene",
                              "--start", "--nosound", "--bench", "--json", "--check-data", "--render-music",
-                             "--list-scenes", "--help", "--version"}) {
+                             "--list-scenes", "--loop", "--verbose", "--help", "--version"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
     app::Options o;
     std::string error;

@@ -158,8 +158,9 @@ TEST_F(VirtualRunTest, FramesAtPicksTheFirstFrameReachingEachTime) {
   std::set<std::string> expected;
   for (const auto& m : {firstReaching(1, 0, true), firstReaching(1, 640, true), firstReaching(0, 100, false),
                         firstReaching(2, 1000, true), firstReaching(0, 4700, false)}) {
+    // The opening's ticks are not ShowTicks, and its names say so.
     char name[64];
-    std::snprintf(name, sizeof name, "scene%02u-show%06u.png", m[0], m[1]);
+    std::snprintf(name, sizeof name, m[0] == 1 ? "scene%02u-opening%06u.png" : "scene%02u-show%06u.png", m[0], m[1]);
     expected.insert(name);
   }
   std::set<std::string> written;
@@ -240,13 +241,17 @@ TEST(FramePickerTest, RefusesMalformedLists) {
   EXPECT_EQ(r[2].scene, 9);
 }
 
-// A frame that was asked for and not written fails the run, with one line
-// naming it; the frames that could be had are still written.
+// A frame that was asked for and not written (the run stopped before its
+// scene) fails the run, with one line naming it; the frames that could be
+// had are still written. One past the end of its scene is refused before
+// anything is drawn.
 TEST_F(VirtualRunTest, AFrameThatCannotBeHadFailsTheRun) {
   const std::string dir = test::MakeTempFolder("frames_missed") + "/out";
   app::Options o;
   std::string error;
-  ASSERT_TRUE(app::ParseOptions({"--frames", dir, "--at", "opening:0,forest:99999,forest:10", "--until-scene", "graves",
+  EXPECT_FALSE(app::ParseOptions({"--frames", dir, "--at", "opening:0,forest:99999", "--data", *folder_}, &o, &error));
+  EXPECT_NE(error.find("scene 2 (forest) lasts"), std::string::npos) << error;
+  ASSERT_TRUE(app::ParseOptions({"--frames", dir, "--at", "opening:0,graves:10,forest:10", "--until-scene", "graves",
                                  "--data", *folder_},
                                 &o, &error))
       << error;
@@ -254,7 +259,7 @@ TEST_F(VirtualRunTest, AFrameThatCannotBeHadFailsTheRun) {
   const int status = app::RunShow(o);
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(status, 1);
-  EXPECT_NE(said.find("--at 2:99999 (2 forest)"), std::string::npos) << said;
+  EXPECT_NE(said.find("--at 3:10 (3 graves)"), std::string::npos) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
   size_t written = 0;
   for (const auto& e : std::filesystem::directory_iterator(dir)) written += e.path().extension() == ".png";

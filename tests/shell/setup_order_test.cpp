@@ -75,7 +75,7 @@ uint32_t Milliseconds() {
   Step("Milliseconds");
   return 1234;
 }
-void SetFullScreen(bool) { Step("SetFullScreen"); }
+void SetFullScreen(bool, const ScreenRect&) { Step("SetFullScreen"); }
 void Shutdown() { Step("Shutdown"); }
 
 constexpr DisplayBackend kRecorder{.name = "recorder",

@@ -22,15 +22,24 @@ function check(ok, what) {
   if (!ok) failures++;
 }
 
-async function openShow(browser, query) {
-  const page = await browser.newPage({ viewport: { width: 960, height: 600 } });
+// Errors, deprecation warnings (an audio node the browser means to drop) and
+// anything the server did not have (a favicon, say) all count against the page.
+async function openShow(browser, query, { click = true, context = null } = {}) {
+  const page = await (context || browser).newPage(context ? {} : { viewport: { width: 960, height: 600 } });
   const errors = [];
+  const responses = {};
   page.on("pageerror", (e) => errors.push(e.message));
-  page.on("console", (m) => { if (m.type() === "error" && !/favicon/.test(m.location().url || "")) errors.push(m.text()); });
+  page.on("console", (m) => {
+    if (m.type() === "error" || /deprecat/i.test(m.text())) errors.push(m.text());
+  });
+  page.on("response", (r) => {
+    if (r.status() >= 400) errors.push(`${r.status()} for ${r.url()}`);
+    responses[r.url().split("/").pop()] = r.headers();
+  });
   await page.goto(baseUrl + "index.html" + query);
   await page.waitForSelector("#no", { state: "visible", timeout: 60000 });
-  await page.click("#no");
-  return { page, errors };
+  if (click) await page.click("#no");
+  return { page, errors, responses };
 }
 
 const stats = (page) => page.evaluate(() => ({ ...Module.stats, audioCallbacks: Module.audioCallbacks | 0, audioPeak: Module.audioPeak | 0 }));
@@ -83,7 +92,18 @@ const compareWith = (page, url) => page.evaluate(async (url) => {
 }, url);
 
 async function ciTest(browser) {
-  const { page, errors } = await openShow(browser, "");
+  // The title card before the click: the name, the sound, the length, the keys.
+  {
+    const { page } = await openShow(browser, "", { click: false });
+    const card = await page.evaluate(() => document.getElementById("question").innerText);
+    check(/hollowmoor/.test(card) && /with sound/.test(card) && /\b\d:\d\d long/.test(card) && /Space\s+pause/.test(card) &&
+          /next scene/.test(card) && /full screen/.test(card),
+          `the title card names the show, the sound, its length and the keys ("${card.split("\n").slice(0, 3).join(" / ")}")`);
+    await page.screenshot({ path: path.join(workDir, "title-card.png") });
+    await page.close();
+  }
+
+  const { page, errors, responses } = await openShow(browser, "");
   const s2 = await waitFor(page, (s) => s.scene >= 2 && s.showTicks >= 400, 60000);
   check(s2 !== null, "the start click starts the show, which reaches scene 2");
   if (!s2) return;
@@ -114,8 +134,87 @@ async function ciTest(browser) {
     check(d.meanAbs < 6 && d.far < 0.06,
           `the canvas matches the native frame at the same ShowTicks (${(d.same * 100).toFixed(2)} % of pixels identical, mean difference ${d.meanAbs.toFixed(2)}, ${(d.far * 100).toFixed(2)} % far off)`);
   }
-  check(errors.length === 0, `no page errors${errors.length ? ": " + errors.join("; ") : ""}`);
+  const worklet = await page.evaluate(() => !!(Module.webAudio && Module.webAudio.worklet));
+  check(worklet, "the sound plays through an AudioWorklet");
+  const dat = responses["hollowmr.dat"] || {};
+  check(dat["content-encoding"] === "gzip" && Number(dat["content-length"]) < Number(dat["x-unpacked-length"]) * 0.7,
+        `the data comes compressed (${dat["content-length"]} bytes for ${dat["x-unpacked-length"]})`);
+
+  // Space holds the picture, the clock and the sound; Space again goes on
+  // from the same tick.
+  await page.keyboard.press("Space");
+  const held = await waitFor(page, (s) => s.paused, 3000);
+  await page.waitForTimeout(300);
+  const h1 = await grab(page), c1 = await stats(page);
+  await page.waitForTimeout(1000);
+  const h2 = await grab(page), c2 = await stats(page);
+  await page.screenshot({ path: path.join(workDir, "paused.png") });
+  check(held !== null && h1.hash === h2.hash && h1.showTicks === h2.showTicks && c2.audioCallbacks === c1.audioCallbacks,
+        `Space pauses: picture, ShowTicks ${h1.showTicks} and sound held for a second (${c2.audioCallbacks - c1.audioCallbacks} audio buffers)`);
+  await page.keyboard.press("Space");
+  const going = await waitFor(page, (s) => !s.paused && s.showTicks > h2.showTicks, 3000);
+  check(going !== null && going.showTicks - h2.showTicks < 100,
+        `Space again goes on from the same tick (${h2.showTicks} -> ${going && going.showTicks})`);
+
+  // Right: the next scene's first frame, as ?start= would show it.
+  const before = await stats(page);
+  await page.keyboard.press("ArrowRight");
+  const next = await waitFor(page, (s) => s.scene === before.scene + 1, 60000);
+  check(next !== null && next.sceneTicks < 100,
+        `Right goes from scene ${before.scene} to the start of scene ${next && next.scene} (SceneTicks ${next && next.sceneTicks})`);
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: path.join(workDir, "next-scene.png") });
+  // F1: the key list over the picture.
+  await page.keyboard.press("F1");
+  await page.waitForTimeout(300);
+  await page.screenshot({ path: path.join(workDir, "key-list.png") });
+  await page.keyboard.press("x");
+
+  // Escape that leaves full screen does not end the show.
+  await page.click("#fullscreen", { force: true });
+  await page.waitForTimeout(500);
+  if (await page.evaluate(() => !!document.fullscreenElement)) {
+    await page.keyboard.press("Escape");
+    await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
+    await page.waitForTimeout(800);
+    check(!(await stats(page)).ended, "Escape in full screen leaves full screen and the show goes on");
+  } else {
+    console.log("note: this browser did not go full screen; the Escape of full screen was not tried");
+  }
+  check(errors.length === 0, `no page errors, warnings or missing files${errors.length ? ": " + errors.join("; ") : ""}`);
   await page.close();
+
+  // ?start= takes names, and says on the page what it cannot use.
+  {
+    const bad = await openShow(browser, "?start=nowhere&nosound", { click: false });
+    const note = await bad.page.evaluate(() => document.getElementById("note").textContent);
+    await bad.page.screenshot({ path: path.join(workDir, "bad-start.png") });
+    check(/\?start=nowhere is no scene/.test(note) && /tunnel/.test(note), `a bad ?start is said on the page ("${note}")`);
+    await bad.page.click("#no");
+    const s1 = await waitFor(bad.page, (s) => s.frames > 10, 30000);
+    check(s1 !== null && s1.scene === 1, "and the show then plays from its start");
+    await bad.page.close();
+    const named = await openShow(browser, "?start=tunnel&nosound");
+    check((await waitFor(named.page, (s) => s.scene === 4 && s.frames > 5, 90000)) !== null, "?start=tunnel opens on scene 4");
+    await named.page.close();
+  }
+
+  // On a touch screen a tap shows the bar; its "next" goes on a scene.
+  {
+    const context = await browser.newContext({ viewport: { width: 640, height: 400 }, hasTouch: true, isMobile: true });
+    const touch = await openShow(browser, "?nosound", { context });
+    await waitFor(touch.page, (s) => s.frames > 10, 30000);
+    await touch.page.tap("#screen");
+    await touch.page.waitForTimeout(700);
+    const awake = await touch.page.evaluate(() => document.getElementById("bar").classList.contains("awake"));
+    await touch.page.screenshot({ path: path.join(workDir, "touch-bar.png") });
+    await touch.page.tap("#bar-next");
+    const moved = await waitFor(touch.page, (s) => s.scene === 2, 30000);
+    await touch.page.waitForTimeout(5000);
+    const asleep = await touch.page.evaluate(() => !document.getElementById("bar").classList.contains("awake"));
+    check(awake && moved !== null && asleep, "a tap shows the bar, its next button goes on to scene 2, and the bar fades");
+    await context.close();
+  }
 
   // A missing and a damaged pack: the same line as the desktop's, and its
   // message in the canvas.

@@ -40,7 +40,7 @@ void Present(const uint8_t* picture, const ScreenRect&) {
   if (FrameHook) FrameHook(picture, FrameHookUser);
 }
 uint32_t Milliseconds() { return static_cast<uint32_t>(Frames * StepNumerator / StepDenominator); }
-void SetFullScreen(bool) {}
+void SetFullScreen(bool, const ScreenRect&) {}
 void Shutdown() { Pending.clear(); }
 
 constexpr DisplayBackend kNull{.name = "null",

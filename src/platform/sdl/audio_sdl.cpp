@@ -115,6 +115,12 @@ void Unprepare(uint32_t slot) {
   SDL_UnlockAudioDevice(Device);
 }
 
+// SDL's own pause plays silence and takes nothing from the queue: the song
+// goes on from the very sample it was held at.
+void Pause(bool paused) {
+  if (Device != 0) SDL_PauseAudioDevice(Device, paused ? 1 : 0);
+}
+
 void Close() {
   if (Device == 0) return;
   SDL_CloseAudioDevice(Device);
@@ -126,7 +132,7 @@ void Close() {
 
 void RaiseThreadPriority() { SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL); }
 
-constexpr AudioBackend kSdl{"sdl", Open, Prepare, Write, Reset, Unprepare, Close, RaiseThreadPriority};
+constexpr AudioBackend kSdl{"sdl", Open, Prepare, Write, Reset, Unprepare, Close, RaiseThreadPriority, Pause};
 
 }  // namespace
 

@@ -18,6 +18,9 @@ SDL_Renderer* Renderer = nullptr;
 SDL_Texture* Texture = nullptr;
 bool FullScreen = false;
 bool VSync = true;
+// Whether the window has had a windowed shape of its own; one that opened
+// full screen has not, and SDL would give it back the whole desktop's size.
+bool HadWindowedShape = false;
 
 void Reason(char* why, int size, const char* what) { std::snprintf(why, static_cast<size_t>(size), "%s: %s", what, SDL_GetError()); }
 
@@ -77,6 +80,7 @@ void ScreenSize(int32_t* w, int32_t* h) {
 bool Open(bool fullScreen, const ScreenRect& rect, const char* title, const DisplaySettings& settings, char* why,
           int size) {
   FullScreen = fullScreen;
+  HadWindowedShape = !fullScreen;
   Uint32 flags = SDL_WINDOW_SHOWN;
   flags |= fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : SDL_WINDOW_RESIZABLE;
   Window = SDL_CreateWindow(title, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, flags);
@@ -131,6 +135,22 @@ uint32_t KeyCode(const SDL_Keysym& key) {
   if (k == SDLK_RETURN || k == SDLK_KP_ENTER) return kKeyReturn;
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<uint32_t>(k - SDLK_a + 'A');
   if (k >= SDLK_0 && k <= SDLK_9) return static_cast<uint32_t>(k);
+  switch (k) {
+    case SDLK_SPACE: return kKeySpace;
+    case SDLK_PAGEUP: return kKeyPageUp;
+    case SDLK_PAGEDOWN: return kKeyPageDown;
+    case SDLK_LEFT: return kKeyLeft;
+    case SDLK_RIGHT: return kKeyRight;
+    case SDLK_F1: return kKeyF1;
+    case SDLK_PLUS:
+    case SDLK_EQUALS: return kKeyPlus;  // '+' is shifted '=' on many keyboards
+    case SDLK_KP_PLUS: return kKeyPadPlus;
+    case SDLK_MINUS: return kKeyMinus;
+    case SDLK_KP_MINUS: return kKeyPadMinus;
+    case SDLK_SLASH:
+    case SDLK_QUESTION: return kKeyQuestion;
+    default: break;
+  }
   return 0x100u + static_cast<uint32_t>(key.scancode);  // outside a byte: ignored
 }
 
@@ -211,10 +231,17 @@ void Present(const uint8_t* picture, const ScreenRect& dest) {
 
 uint32_t Milliseconds() { return SDL_GetTicks(); }
 
-void SetFullScreen(bool fullScreen) {
+void SetFullScreen(bool fullScreen, const ScreenRect& windowed) {
   FullScreen = fullScreen;
   SDL_SetWindowFullscreen(Window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_ShowCursor(fullScreen ? SDL_DISABLE : SDL_ENABLE);
+  if (!fullScreen && !HadWindowedShape) {
+    // Resizable from now on, as a window opened windowed is.
+    SDL_SetWindowResizable(Window, SDL_TRUE);
+    SDL_SetWindowSize(Window, windowed.right - windowed.left, windowed.bottom - windowed.top);
+    SDL_SetWindowPosition(Window, windowed.left, windowed.top);
+    HadWindowedShape = true;
+  }
 }
 
 void Shutdown() {

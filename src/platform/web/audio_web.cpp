@@ -1,9 +1,8 @@
-// Sound in a browser: a Web Audio processing node on the page's one thread
-// pulls from the written buffers in order, as a wave-out device plays them.
-// When it has taken the last sample of a buffer, the completion handler runs
-// right there, inside the audio callback; with no thread to wake, the handler
-// itself renders the next buffer and writes it. With nothing written the node
-// plays silence.
+// Sound in a browser: a Web Audio node plays the written buffers in order, as
+// a wave-out device plays them. When it has played the last sample of a
+// buffer, the completion handler runs on the page's thread; with no thread to
+// wake, the handler itself renders the next buffer and writes it. With
+// nothing written the node plays silence.
 //
 // The page makes the audio context in its start click, since the browser
 // lets sound begin only in answer to one; Open fails without it.
@@ -13,10 +12,38 @@
 #include "platform/web/web.h"
 
 // clang-format off
+// Where the browser has it, an AudioWorklet plays the buffers on the audio
+// thread: each written buffer is copied and posted to it, and it posts back
+// the slot of each buffer it has played. Without it (older browsers), a
+// ScriptProcessor node does the same on the page's thread. Either way the
+// page keeps no threads of its own.
 EM_JS(int, web_audio_open, (uint32_t rate, uint32_t bufferFrames), {
   var context = Module.audioContext;
   if (!context || context.sampleRate != rate) return 0;
-  var state = {slots: [null, null], queue: [], headFrame: 0, node: null};
+  var state = {slots: [null, null], queue: [], headFrame: 0, node: null, worklet: false, waiting: []};
+  Module.webAudio = state;
+  function finished() {
+    Module.audioCallbacks = (Module.audioCallbacks | 0) + 1;
+    Module._WebAudioBufferDone();
+  }
+  if (context.audioWorklet && Module.audioWorkletModule) {
+    state.worklet = true;
+    // The module is added at the click that made the context; it may still be
+    // on its way, so the buffers written meanwhile wait for the node.
+    Module.audioWorkletModule.then(function() {
+      if (Module.webAudio !== state) return;
+      var node = new AudioWorkletNode(context, "hollowmoor-out", {numberOfInputs: 0, outputChannelCount: [2]});
+      node.port.onmessage = function() { if (Module.webAudio === state) finished(); };
+      node.connect(context.destination);
+      state.node = node;
+      state.waiting.forEach(function(m) { node.port.postMessage(m, m.samples ? [m.samples.buffer] : []); });
+      state.waiting = [];
+    }, function() {
+      Module.printErr("hollowmoor: the audio worklet did not start; the show goes on silent");
+    });
+    if (context.state != "running") context.resume();
+    return 1;
+  }
   // The node's block is one buffer long, so that each callback finishes
   // exactly one written buffer when the song keeps up.
   var node = context.createScriptProcessor(bufferFrames, 0, 2);
@@ -24,7 +51,6 @@ EM_JS(int, web_audio_open, (uint32_t rate, uint32_t bufferFrames), {
     var left = event.outputBuffer.getChannelData(0);
     var right = event.outputBuffer.getChannelData(1);
     var at = 0;
-    Module.audioCallbacks = (Module.audioCallbacks | 0) + 1;
     while (at < left.length) {
       if (state.queue.length == 0) {
         left.fill(0, at);
@@ -33,27 +59,22 @@ EM_JS(int, web_audio_open, (uint32_t rate, uint32_t bufferFrames), {
       }
       var slot = state.slots[state.queue[0]];
       var take = Math.min(slot.frames - state.headFrame, left.length - at);
-      var base = (slot.samples >> 1) + state.headFrame * 2, peak = Module.audioPeak | 0;
+      var base = (slot.samples >> 1) + state.headFrame * 2;
       for (var i = 0; i < take; ++i) {
-        var l = HEAP16[base + 2 * i], r = HEAP16[base + 2 * i + 1];
-        left[at + i] = l / 32768;
-        right[at + i] = r / 32768;
-        peak = Math.max(peak, l, -l, r, -r);
+        left[at + i] = HEAP16[base + 2 * i] / 32768;
+        right[at + i] = HEAP16[base + 2 * i + 1] / 32768;
       }
-      // The loudest sample so far: the page's test checks that music came out.
-      Module.audioPeak = peak;
       at += take;
       state.headFrame += take;
       if (state.headFrame >= slot.frames) {
         state.headFrame = 0;
         state.queue.shift();
-        Module._WebAudioBufferDone();
+        finished();
       }
     }
   };
   node.connect(context.destination);
   state.node = node;
-  Module.webAudio = state;
   if (context.state != "running") context.resume();
   return 1;
 });
@@ -63,23 +84,50 @@ EM_JS(void, web_audio_prepare, (uint32_t slot, int16_t* samples, uint32_t frames
 });
 
 EM_JS(void, web_audio_write, (uint32_t slot), {
-  Module.webAudio.queue.push(slot);
+  var state = Module.webAudio;
+  var s = state.slots[slot];
+  var base = s.samples >> 1;
+  // The loudest sample so far: the page's test checks that music came out.
+  var peak = Module.audioPeak | 0;
+  for (var i = 0; i < s.frames * 2; ++i) peak = Math.max(peak, HEAP16[base + i], -HEAP16[base + i]);
+  Module.audioPeak = peak;
+  if (!state.worklet) {
+    state.queue.push(slot);
+    return;
+  }
+  var message = {slot: slot, samples: HEAP16.slice(base, base + s.frames * 2)};
+  if (state.node) state.node.port.postMessage(message, [message.samples.buffer]);
+  else state.waiting.push(message);
 });
 
 EM_JS(void, web_audio_reset, (), {
-  if (!Module.webAudio) return;
-  Module.webAudio.queue = [];
-  Module.webAudio.headFrame = 0;
+  var state = Module.webAudio;
+  if (!state) return;
+  state.queue = [];
+  state.headFrame = 0;
+  state.waiting = [];
+  if (state.worklet && state.node) state.node.port.postMessage({reset: true});
 });
 
 EM_JS(void, web_audio_unprepare, (uint32_t slot), {
   if (Module.webAudio) Module.webAudio.slots[slot] = null;
 });
 
+// The context is held where it stands: nothing more is pulled, so the song
+// goes on from the same sample.
+EM_JS(void, web_audio_pause, (int paused), {
+  var context = Module.audioContext;
+  if (!context) return;
+  if (paused) context.suspend(); else context.resume();
+});
+
 EM_JS(void, web_audio_close, (), {
-  if (!Module.webAudio) return;
-  Module.webAudio.node.onaudioprocess = null;
-  Module.webAudio.node.disconnect();
+  var state = Module.webAudio;
+  if (!state) return;
+  if (state.node) {
+    if (state.worklet) state.node.port.onmessage = null; else state.node.onaudioprocess = null;
+    state.node.disconnect();
+  }
   Module.webAudio = null;
 });
 // clang-format on
@@ -115,6 +163,7 @@ void Close() {
 }
 
 void RaiseThreadPriority() {}
+void Pause(bool paused) { web_audio_pause(paused ? 1 : 0); }
 
 constexpr AudioBackend kWebAudio{.name = "web",
                                  .Open = Open,
@@ -123,7 +172,8 @@ constexpr AudioBackend kWebAudio{.name = "web",
                                  .Reset = Reset,
                                  .Unprepare = Unprepare,
                                  .Close = Close,
-                                 .RaiseThreadPriority = RaiseThreadPriority};
+                                 .RaiseThreadPriority = RaiseThreadPriority,
+                                 .Pause = Pause};
 
 }  // namespace
 

@@ -150,7 +150,7 @@ void Present(const uint8_t* picture, const ScreenRect&) {
 
 uint32_t Milliseconds() { return web_milliseconds(); }
 
-void SetFullScreen(bool fullScreen) { web_set_full_screen(fullScreen ? 1 : 0); }
+void SetFullScreen(bool fullScreen, const ScreenRect&) { web_set_full_screen(fullScreen ? 1 : 0); }
 
 void Shutdown() { web_shutdown(); }
 

@@ -94,9 +94,18 @@ void Close() {
   DoneUser = nullptr;
 }
 
+// The wave-out device holds its queue where it stands and goes on from there.
+void Pause(bool paused) {
+  if (!Device) return;
+  if (paused)
+    waveOutPause(Device);
+  else
+    waveOutRestart(Device);
+}
+
 void RaiseThreadPriority() { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL); }
 
-constexpr AudioBackend kWaveOut{"waveout", Open, Prepare, Write, Reset, Unprepare, Close, RaiseThreadPriority};
+constexpr AudioBackend kWaveOut{"waveout", Open, Prepare, Write, Reset, Unprepare, Close, RaiseThreadPriority, Pause};
 
 }  // namespace
 

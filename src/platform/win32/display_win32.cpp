@@ -149,8 +149,8 @@ constexpr DWORD kFullScreenStyle = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_
 constexpr DWORD kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX;
 
 // Where the window goes back to when full screen ends: the outer rectangle
-// it had, or, when the show started full screen, a 320x200 client area in
-// the middle of the screen.
+// it had, or, when the show started full screen, the client area the shell
+// passes (the --scale window, centred and on the screen).
 RECT WindowedPlace{};
 bool HaveWindowedPlace = false;
 
@@ -278,7 +278,7 @@ uint32_t Milliseconds() { return GetTickCount(); }
 // can give it, restyled and moved in place; DirectDraw stays as it is (the
 // clipper follows the window), and the window is blanked so that no bar
 // keeps what was there before.
-void SetFullScreen(bool fullScreen) {
+void SetFullScreen(bool fullScreen, const ScreenRect& windowed) {
   if (!Window || fullScreen == FullScreen) return;
   RECT rect;
   DWORD style;
@@ -292,8 +292,7 @@ void SetFullScreen(bool fullScreen) {
     if (HaveWindowedPlace) {
       rect = WindowedPlace;
     } else {
-      const ScreenRect c = CentredClientRect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-      rect = {c.left, c.top, c.right, c.bottom};
+      rect = {windowed.left, windowed.top, windowed.right, windowed.bottom};
       AdjustWindowRectEx(&rect, kWindowedStyle, FALSE, WS_EX_APPWINDOW);
     }
   }
