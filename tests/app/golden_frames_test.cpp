@@ -38,7 +38,7 @@ constexpr GoldenFrame kGolden[] = {
     {10, 400, 0x66aba1b8bcf5f273}, {10, 2500, 0xce209628558b820e}, {10, 4700, 0xa619a0bdcb1b7dec},
     {11, 600, 0x2553c3aa893ecd20}, {11, 3500, 0x2b2159909c764aa5}, {11, 6400, 0xb07e54b40d427b3f},
     {12, 700, 0x475d7679fcb08ce2}, {12, 4000, 0xac76235b4695f369}, {12, 7300, 0x40181ba0020fb23b},
-    {13, 300, 0x8672f4b55bbf4fbd}, {13, 900, 0x9433897b418f8578}, {13, 1700, 0x3f1a1cc6e0f9d41a},
+    {13, 300, 0x13a996352f1338a5}, {13, 900, 0x29b7b7fbc9dfc494}, {13, 1700, 0x1cdb4fd716706285},
 };
 constexpr size_t kCount = sizeof kGolden / sizeof kGolden[0];
 

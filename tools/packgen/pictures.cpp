@@ -30,6 +30,15 @@ Grey Blur(const Grey& g, int radius) {
   return out;
 }
 
+// Pale stone lettering with moss thickest at the letters' feet, in patches
+// a few pixels across rather than blotches; `top` and `foot` are the rows
+// of the letters' tops and baseline.
+Rgb MossyStone(int x, int y, double top, double foot) {
+  const double stone = 0.85 + 0.15 * Fractal2(x / 4.0, y / 4.0, 403, 3);
+  const double moss = Clamp((y - top) / (foot - top) + 0.6 * Fractal2(x / 3.5, y / 3.5, 402, 3) - 0.15, 0, 1);
+  return Mix(Scale(Hex(0xc8cdc8), stone), Mix(Hex(0x6f8f40), Hex(0x3f5a26), Clamp(moss * 1.4 - 0.4, 0, 1)), moss);
+}
+
 // The makers' logo, 320x64: "mosskind" in pale weathered stone letters,
 // moss creeping up them from below, over a band of cold fog with the dark
 // line of far woods along its foot.
@@ -53,12 +62,7 @@ Picture MakersLogo() {
       const double treeLine = 52 - 7 * std::fabs(Fractal2(x / 14.0, 0.5, 404, 3)) - 3 * Fractal2(x / 3.0, 2.5, 406, 2);
       if (y > treeLine) c = Scale(c, 0.3);
       c = Mix(c, Hex(0x8a9aa0), glow.Get(x, y) * 0.5);
-      // The letters: pale stone, moss thickest at their feet and in their
-      // hollows, in patches a few pixels across rather than blotches.
-      const double stone = 0.85 + 0.15 * Fractal2(x / 4.0, y / 4.0, 403, 3);
-      const double moss = Clamp((y - 20) / 22.0 + 0.6 * Fractal2(x / 3.5, y / 3.5, 402, 3) - 0.15, 0, 1);
-      const Rgb letter = Mix(Scale(Hex(0xc8cdc8), stone), Mix(Hex(0x6f8f40), Hex(0x3f5a26), Clamp(moss * 1.4 - 0.4, 0, 1)), moss);
-      c = Mix(c, letter, text.Get(x, y));
+      c = Mix(c, MossyStone(x, y, 20, 42), text.Get(x, y));
       c = Mix(c, Hex(0xa8b2b6), under.Get(x, y));
       p.At(x, y) = c;
     }
@@ -89,9 +93,14 @@ Picture Closing() {
   small.Draw(under, (240 - small.Measure(credit)) / 2, 33, credit, 1);
   const Grey halo = Blur(g, 3);
   Picture p(240, 36);
-  for (int i = 0; i < 240 * 36; ++i)
-    p.pixels[i] = Mix(Mix(Scale(Hex(0x8090a0), std::min(1.0, halo.level[i] * 0.7)), Hex(0xf4f0ea), g.level[i]), Hex(0xb8bcc0),
-                      under.level[i]);
+  for (int y = 0; y < 36; ++y)
+    for (int x = 0; x < 240; ++x) {
+      const int i = y * 240 + x;
+      // The title in the opening's mossy stone, so the show ends as it began.
+      const Rgb letter = MossyStone(x, y, 6, 22);
+      p.pixels[i] = Mix(Mix(Scale(Hex(0x8090a0), std::min(1.0, halo.level[i] * 0.7)), letter, g.level[i]), Hex(0xb8bcc0),
+                        under.level[i]);
+    }
   return p;
 }
 
