@@ -301,6 +301,14 @@ void Picture(Section& s) {
   s.Note(118, kChBell, kBell, "e5", 18);
   s.Global(96, 'S', 0xE3);  // hold a breath: the row plays four times
   s.Off(n - 1, kChChoir);
+  // The twirls build toward the chair: plucked chord tones join with the
+  // second swirl, growing, and a soft pulse with the fourth.
+  for (int r = 81, v = 10; r < n - 2; r += 4, v = std::min(v + 1, 24)) {
+    const Chord& c = ChordAt(kMain, 32, r);
+    s.Note(r, kChArp, kPluck, c.tones[static_cast<size_t>((r / 4) % 3)] + 24, v);
+  }
+  s.Effect(81, kChArp, 'X', 0x30);
+  s.Rhythm(120, n - 2, kChKick, kKick, "x.......", 26);
   // A sweep that peaks on the chair's white flash (its rise is 2.21 s, 14
   // rows at this speed).
   s.Note(n - 14, kChFx, kSweep, "c4", 30);
