@@ -99,9 +99,9 @@ Mesh GroundMesh() {
 Vec3 OnGround(layout::Spot s, double up = 0) { return {double(s.x), double(s.y), GroundHeight(s.x, s.y) + up}; }
 
 // A concrete ledger over the grave, its sides sloping in to the lid, and a
-// narrow headstone standing just clear of its south end, behind it as the
-// walk comes upon it. A head block as wide as the slab and joined to it
-// read as the back of a couch.
+// narrow headstone standing against its south end, behind it as the walk
+// comes upon it. A head block as wide as the slab read as the back of a
+// couch; a headstone standing well apart read as a stone lost beside it.
 Mesh Slab() {
   Mesh m;
   const Vec3 c = OnGround(layout::kTomb1, -30);
@@ -113,7 +113,7 @@ Mesh Slab() {
     v.x = c.x + (v.x - c.x) * 0.86;
     v.y = c.y + (v.y - c.y) * 0.93;
   }
-  AddBox(m, c + Vec3{-150, -660, 0}, c + Vec3{150, -580, 620});
+  AddBox(m, c + Vec3{-150, -530, 0}, c + Vec3{150, -445, 620});
   return m;
 }
 
