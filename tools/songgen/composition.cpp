@@ -383,7 +383,7 @@ void Column(Section& s) {
   s.Effect(n - 1, kChBell, 'S', 0xD5);
   // A low drone, begun here so that it holds under the heartbeat's pattern
   // loop without a note inside it: the head must not open on silence.
-  s.Note(n - 4, kChDrone, kDrone, "d2", 14);
+  s.Note(n - 4, kChDrone, kDrone, "d2", 26);
 }
 
 // 11 head: quiet, a voice-like pad and a heartbeat.
