@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "section.h"
 #include "synth.h"
@@ -154,10 +155,16 @@ void Tunnel(Section& s, double startSeconds) {
   s.Note(0, kChKick, kKick, "c4", 64);
   s.Note(0, kChBell, kBell, "d5", 50);
   s.Off(0, kChFx);
-  s.Rhythm(4, n - 8, kChKick, kKick, "x...x...x...x...", 64);
-  s.Rhythm(16, n - 8, kChSnare, kSnare, "....x.......x...", 58);
-  s.Rhythm(8, n - 8, kChHat, kHat, "x.o.x.o.x.o.x.or", 30);
-  for (int r = 8; r < n - 8; r += 16) s.Hold(r, r + 1, kChHat, 'S', (r / 16) % 2 ? 0x8B : 0x84);
+  // As the title goes, the drums drop out for four bars, the walk going on
+  // in the bass and the strings alone, then come back in on a snare fill.
+  const int breakFrom = (glowTo / 16 + 1) * 16, breakTo = std::min(breakFrom + 64, n - 24);
+  for (const auto& [from, to] : {std::pair{4, breakFrom}, std::pair{breakTo, n - 8}}) {
+    s.Rhythm(from, to, kChKick, kKick, "x...x...x...x...", 64);
+    s.Rhythm(std::max(from, 16), to, kChSnare, kSnare, "....x.......x...", 58);
+    s.Rhythm(std::max(from, 8), to, kChHat, kHat, "x.o.x.o.x.o.x.or", 30);
+    for (int r = std::max(from, 8); r < to; r += 16) s.Hold(r, r + 1, kChHat, 'S', (r / 16) % 2 ? 0x8B : 0x84);
+  }
+  for (int r = breakTo - 8, v = 24; r < breakTo; ++r, v += 4) s.Note(r, kChSnare, kSnare, "c4", v);
   Bass(s, 0, n - 4, kMain, 16, "x.x.o.x.x.x.o.x.", 56);
   s.Off(n - 4, kChBass);
   Pad(s, 0, n - 16, kMain, 16, kChPadA, kStrings, 2, 0, 32);
