@@ -58,6 +58,8 @@ inline constexpr PathKey kForestGravesPath[20] = {
 // The tunnel: inside the ring's tube, looking along it as the walls stream past,
 // swaying and rolling, turned a little toward the ring's inner side: there
 // the tube's bend lets the eye see furthest, and the far end falls dark.
+// While the drums are out after the title the view rolls over onto its side
+// and back, so the long flight turns a corner halfway.
 inline constexpr PathKey kTunnelPath[10] = {
     {0, 43, 381, 0, 3072, 0, -1793, 0},  // looks at (420, -540, 0)
     {1000, 172, 257, 80, 3020, 60, -1942, 1},  // looks at (330, -730, 0)
@@ -66,8 +68,8 @@ inline constexpr PathKey kTunnelPath[10] = {
     {3000, 201, 35, 120, 2980, 120, -1959, 1},  // looks at (340, -950, -20)
     {3400, -150, -27, -150, 3167, -60, -1413, 1},  // looks at (670, -580, 0)
     {4000, 1, -96, 50, 3024, 200, -1661, 1},  // looks at (560, -920, -20)
-    {5000, 157, -185, -80, 3122, -150, -1725, 1},  // looks at (630, -1060, 0)
-    {5800, 0, -317, 100, 3035, 0, -1504, 1},  // looks at (740, -990, 40)
+    {5000, 157, -185, -80, 3122, 700, -1725, 1},  // looks at (630, -1060, 0)
+    {5800, 0, -317, 100, 3035, 900, -1504, 1},  // looks at (740, -990, 40)
     {6912, 43, -435, 0, 3072, 0, -1519, 1},  // looks at (770, -1120, 0)
 };
 
