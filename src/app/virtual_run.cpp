@@ -8,6 +8,7 @@
 #include "music/music.h"
 #include "music/output.h"
 #include "platform/display.h"
+#include "platform/process.h"
 #include "shell/buffers.h"
 #include "shell/clock.h"
 #include "shell/window.h"
@@ -34,7 +35,9 @@ uint64_t PlayFrames(const VirtualRun& run) {
   int scene = 0;
   std::vector<int16_t> samples;
   timeline::Begin();
-  while (timeline::StepFrame()) {
+  // A SIGINT or SIGTERM the caller catches ends the run between frames
+  // (during the jump of --start too); the caller cleans up.
+  while (platform::InterruptSignal() == 0 && timeline::StepFrame()) {
     const uint64_t n = presented++;
     const uint64_t due = AudioDue(run, presented) - audioDone;
     audioDone += due;
