@@ -386,10 +386,14 @@ enum class PackFault : uint8_t {
   MappingTooShort,  // fewer mapping-source vertices than the object they map
   ShapeDiffers,     // a morph shape whose counts differ from the rest of its set (other)
   SourceTooShort,   // a mapping source with fewer vertices than every object it maps
+  // An object with more vertices than the only object whose mapping array it
+  // is drawn with: nothing tells which of the two changed. entry is the
+  // lower-numbered of the pair, other the higher.
+  PairDisagrees,
 };
 
 struct PackProblem {
-  int32_t entry;  // the damaged row
+  int32_t entry;  // the damaged row (PairDisagrees: one of two, either may be)
   PackFault fault;
   geometry::MeshCheck mesh;  // the entry's own check (counts are valid from here)
   int32_t other;             // the row it was measured against, -1 when none

@@ -71,6 +71,14 @@ uint32_t ValidatePack(PackProblem* problems, uint32_t capacity) {
                  checks[largest].vertices, checks[largest].faces});
       continue;
     }
+    if (objects == 1 && over == 1) {
+      // One object and its one source: the object may have grown or the
+      // source shrunk. Both are named, the lower-numbered first.
+      const uint32_t a = largest < s ? largest : s, b = largest < s ? s : largest;
+      found.Add({static_cast<int32_t>(a), PackFault::PairDisagrees, checks[a], static_cast<int32_t>(b),
+                 checks[b].vertices, checks[b].faces});
+      continue;
+    }
     for (const MappingShare& m : kMappingShares) {
       const auto o = static_cast<uint32_t>(m.object);
       if (m.source == kMappingShares[i].source && whole[o] && checks[o].vertices > checks[s].vertices)
@@ -160,6 +168,23 @@ void DescribeProblem(const PackProblem& p, char* out, uint32_t outSize) {
                     "%u vertices, fewer than every object drawn with its mapping array (entry %d \"%s\" has %u)",
                     c.vertices, p.other + 1, otherName, p.otherVertices);
       break;
+    case PackFault::PairDisagrees: {
+      // Which of the two is drawn with the other's mapping array.
+      bool objectFirst = false;
+      for (const MappingShare& m : kMappingShares)
+        objectFirst |= static_cast<int32_t>(m.object) == p.entry && static_cast<int32_t>(m.source) == p.other;
+      if (objectFirst)
+        std::snprintf(rest, left,
+                      "%u vertices, more than the %u of entry %d \"%s\" whose mapping array it is drawn with; either "
+                      "entry may be the damaged one",
+                      c.vertices, p.otherVertices, p.other + 1, otherName);
+      else
+        std::snprintf(rest, left,
+                      "%u vertices, fewer than the %u of entry %d \"%s\", which is drawn with its mapping array; "
+                      "either entry may be the damaged one",
+                      c.vertices, p.otherVertices, p.other + 1, otherName);
+      break;
+    }
     case PackFault::ShapeDiffers:
       std::snprintf(rest, left,
                     "%u vertices and %u faces, but the other shapes of its morph set (entry %d \"%s\") have %u and %u "

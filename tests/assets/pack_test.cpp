@@ -220,9 +220,18 @@ TEST_F(PackLoadTest, DamagedPacksAreRefused) {
        [&](auto& p) { test::PutEntry(p, Entry::Fa1, test::MakePolygonObject({{1, 0, 0}}, {{0, 0, 0}})); },
        PackStatus::Damaged, Entry::Fa1,
        PackFault::SourceTooShort, ok},
+      // 3muszer.wob is drawn with the mapping array of 3muszert.wob alone:
+      // when their counts disagree, either may have changed, and both are
+      // named (the first by number in the picture).
       {"mapping source shorter than 3muszer.wob",
        [&](auto& p) { test::PutEntry(p, Entry::Muszert3, test::MakePointObject(std::vector<test::Vertex>(11))); },
-       PackStatus::Damaged, Entry::Muszer3, PackFault::MappingTooShort, ok},
+       PackStatus::Damaged, Entry::Muszer3, PackFault::PairDisagrees, ok},
+      {"3muszert.wob's vertex count one below 3muszer.wob's",
+       [&](auto& p) {
+         const uint16_t object = shell::LoadU16(at(p, Entry::Muszer3) + 4);
+         shell::StoreU16(at(p, Entry::Muszert3) + 4, static_cast<uint16_t>(object - 1));
+       },
+       PackStatus::Damaged, Entry::Muszer3, PackFault::PairDisagrees, ok},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> pack = *Pack;
@@ -246,6 +255,9 @@ TEST_F(PackLoadTest, DamagedPacksAreRefused) {
         EXPECT_NE(std::string(line).find("entry " + std::to_string(r.problem.other + 1) + " \""), std::string::npos)
             << line;
       }
+      EXPECT_EQ(std::string(line).find("either entry may be the damaged one") != std::string::npos,
+                c.fault == PackFault::PairDisagrees)
+          << line;
     }
   }
 }
