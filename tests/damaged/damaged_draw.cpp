@@ -178,11 +178,11 @@ uint64_t DrawScene(int scene, const timeline::SceneTimes& starts) {
     for (const timeline::SceneStep& s : group)
       if (s.scene == scene) steps.push_back(&s);
   const uint32_t lengthMs = (starts[static_cast<size_t>(scene) + 1] - starts[static_cast<size_t>(scene)]) * 5;
-  const uint32_t strideMs = std::max<uint32_t>(lengthMs / 30, 40);
+  const uint32_t strideMs = std::max<uint32_t>(lengthMs / 60, 40);
   uint64_t frames = 0;
   for (const timeline::SceneStep* step : steps) {
     timeline::BeginStep(*step);
-    for (int n = 0; n < 60 && step->running(); ++n) {
+    for (int n = 0; n < 120 && step->running(); ++n) {
       timeline::ComposeStep(*step);
       ++frames;
       const uint8_t* picture = shell::FrameBuffer;
