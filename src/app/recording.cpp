@@ -326,7 +326,9 @@ int RunOnVirtualClock(const Options& o) {
     jobs.wav.Discard();
     RemoveCaptureFiles(jobs);
     const int signal = platform::InterruptSignal();
-    std::fprintf(stderr, "hollowmoor: stopped by %s; unfinished files removed\n", platform::SignalName(signal));
+    const bool files = !o.captureOut.empty() || !o.showWav.empty() || !o.framesDir.empty();
+    std::fprintf(stderr, "hollowmoor: stopped by %s%s\n", platform::SignalName(signal),
+                 files ? "; unfinished files removed" : "");
     return 128 + signal;
   }
   bool ok = result.status == 0 && !jobs.failed;
