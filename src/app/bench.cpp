@@ -79,12 +79,12 @@ std::string BenchJson(const std::vector<SceneFigures>& scenes, double loadSecond
 int RunBench(const Options& o) {
   // Whether the figures can be written is found out before the run, not
   // after it; the file appears only when they are all in it.
+  platform::CatchInterrupts();
   OutputFile json;
   if (!o.jsonOut.empty() && !json.Open(o.jsonOut)) {
     std::fprintf(stderr, "hollowmoor: cannot write %s: %s\n", o.jsonOut.c_str(), json.Error().c_str());
     return 1;
   }
-  platform::CatchInterrupts();
   BenchState state;
   VirtualRun run;
   run.dataDir = o.dataDir;

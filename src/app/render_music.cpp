@@ -77,13 +77,13 @@ int RenderMusic(const std::string& moduleFile, const std::string& wavFile, uint3
   if (!Start(module)) return 1;
   // The length is known before the first sample: the header says it at
   // once, so a pipe gets a whole WAV as it comes.
+  platform::CatchInterrupts();
   WavWriter out;
   if (!out.Open(wavFile, kRate, frames)) {
     music::MusicStop();
     std::fprintf(stderr, "hollowmoor: cannot write %s: %s\n", wavFile.c_str(), out.Error().c_str());
     return 1;
   }
-  platform::CatchInterrupts();
 
   // One second at a time.
   std::vector<int16_t> samples(2 * kRate);
