@@ -200,7 +200,7 @@ set +m
 # Two runs writing one name use temporary files of their own: the one that
 # finishes first cannot take the other's file, and both succeed.
 mkdir same
-(cd same && "$bin" --wav same.wav --until-scene 3 --data "$data" 2> ../same-a.err; echo $? > ../same-a.status) &
+(cd same && "$bin" --wav same.wav --seconds 12 --data "$data" 2> ../same-a.err; echo $? > ../same-a.status) &
 run_a=$!
 for _ in $(seq 300); do ls same | grep -q part && break; sleep 0.1; done
 (cd same && "$bin" --render-music "$data/hollowmr.s3m" same.wav --seconds 1 2> ../same-b.err)
@@ -208,7 +208,7 @@ status=$?
 wait "$run_a"
 check "the short run into same.wav succeeds (status $status)" test "$status" = 0
 check "the long run into same.wav succeeds too (status $(cat same-a.status))" test "$(cat same-a.status)" = 0
-check "same.wav is the long run's whole WAV" test "$(stat -c %s same/same.wav)" -gt 1000000
+check "same.wav is the long run's whole WAV" test "$(stat -c %s same/same.wav)" = $((44 + 12 * 44100 * 4))
 check "and nothing else is left" test "$(ls -A same)" = same.wav
 
 # Names of any legal length: 255 bytes for a WAV, 250 for a capture.
