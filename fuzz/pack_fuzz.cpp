@@ -17,8 +17,9 @@
 // show reads them without writing the whole pack every time.
 //
 // Checked on every input: a pack refused as damaged names an entry, the
-// first problem involves the damaged entry (the only one that changed), and
-// an intact entry is never refused.
+// first problem blames the damaged entry (the only one that changed; of a
+// pair the pack cannot tell apart, either), and an intact entry is never
+// refused.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -146,8 +147,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Place(entry, Base().data() + Offset(entry));
     if (r.status == assets::PackStatus::Damaged) {
       if (r.entry < 0 || r.entry >= static_cast<int32_t>(kEntryCount)) Fail("a damaged pack without an entry", entry);
-      if (r.problem.entry != static_cast<int32_t>(entry) && r.problem.other != static_cast<int32_t>(entry))
-        Fail("the first problem leaves out the damaged entry", entry);
+      // The damaged entry is the one blamed first; only where the pack
+      // cannot tell which of two changed (and says so) may it be the
+      // second one named.
+      const bool blamed = r.problem.entry == static_cast<int32_t>(entry) ||
+                          (r.problem.fault == assets::PackFault::PairDisagrees &&
+                           r.problem.other == static_cast<int32_t>(entry));
+      if (!blamed) Fail("the first problem blames another entry than the damaged one", entry);
     }
     if (std::memcmp(bytes, Base().data() + Offset(entry), entrySize) == 0 && r.status != assets::PackStatus::Loaded)
       Fail("an intact entry refused", entry);

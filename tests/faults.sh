@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Faults from outside the program, played against the real binary: an
-# encoder that gives up, names that look like options, full disks, files
-# that are not files, a module that asks for too much and a show without
-# its music. Each must end with a message, a non-zero status where the
-# job failed, and no half-written file left behind.
+# encoder that gives up or gets stuck, names that look like options or are
+# as long as names may be, full disks, files that are not files, a module
+# that asks for too much or is cut short, a show without its music, runs
+# stopped by SIGINT or SIGTERM, two runs writing one name and a WAV into a
+# pipe. Each must end with a message, a non-zero status where the job
+# failed, and no half-written file left behind.
 # Usage: faults.sh HOLLOWMOOR DATA_DIR
 set -uo pipefail
 bin="$(realpath "$1")"
 data="$(realpath "$2")"
 work="$(mktemp -d)"
-mounted=""
+mounted=()  # every tmpfs mounted here, unmounted at the end
 cleanup() {
-  [ -n "$mounted" ] && umount "$mounted" 2>/dev/null
+  for m in "${mounted[@]}"; do umount "$m" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -42,6 +44,21 @@ cat > /dev/null
 : > "$last"
 SH
 chmod +x fake/*/ffmpeg
+# An encoder that stops reading is noticed after 30 s: it is stopped, the
+# run says so, cleans up and exits 1. It runs beside the checks below.
+mkdir -p fake/stuck stuck
+cat > fake/stuck/ffmpeg <<'SH'
+#!/bin/sh
+case "$*" in *-version*) exit 0;; esac
+echo $$ > "$STUCK_PID"
+echo "waiting for nothing" >&2
+exec sleep 600
+SH
+chmod +x fake/stuck/ffmpeg
+(cd stuck && STUCK_PID="$work/stuck.pid" PATH="$work/fake/stuck:$PATH" \
+  timeout 90 "$bin" --capture out.mp4 --data "$data" 2> "$work/stuck.err"; echo $? > "$work/stuck.status") &
+stuck_run=$!
+
 mkdir cap1 && (cd cap1 && PATH="$work/fake/refuse:$PATH" "$bin" --capture out.mp4 --data "$data" --until-scene 2 2> err)
 status=$?
 check "capture with a refusing ffmpeg exits 1, not by a signal (status $status)" test "$status" = 1
@@ -119,7 +136,7 @@ check "and /dev/full is still the device" test -c /dev/full
 # A tiny tmpfs fills up part-way, where mounting is allowed.
 mkdir full
 if mount -t tmpfs -o size=200k tmpfs full 2>/dev/null; then
-  mounted="$work/full"
+  mounted+=("$work/full")
   "$bin" --frames full/frames --every 50 --until-scene 2 --data "$data" 2> frames.err
   status=$?
   check "--frames on a full disk exits 1 (status $status)" test "$status" = 1
@@ -143,6 +160,173 @@ timeout 20 "$bin" --bench --json "$work/no/such/folder/figures.json" --data "$da
 status=$?
 check "--bench refuses an unwritable --json at once (status $status)" test "$status" = 1
 check "and names it" has bench.err "cannot write $work/no/such/folder/figures.json"
+
+# Interrupted runs: SIGINT or SIGTERM while a file is being written removes
+# every temporary file, stops the encoder, says so in one line and exits
+# 128 + the signal. Job control gives the background runs a SIGINT of their
+# own, as a terminal's Ctrl+C would.
+mkdir -p fake/slow
+cat > fake/slow/ffmpeg <<'SH'
+#!/bin/sh
+case "$*" in *-version*) exit 0;; esac
+echo $$ >> "$SLOW_PIDS"
+exec cat > /dev/null
+SH
+chmod +x fake/slow/ffmpeg
+set -m
+interrupt() {  # interrupt NAME SIGNAL STATUS COMMAND...: COMMAND runs in folder NAME
+  local name="$1" signal="$2" want="$3"
+  shift 3
+  mkdir "$name"
+  (cd "$name" && exec "$@" 2> "$work/$name.err") &
+  local pid=$! status
+  for _ in $(seq 300); do [ -n "$(ls -A "$name")" ] && break; sleep 0.1; done
+  sleep 0.5
+  kill -s "$signal" "$pid"
+  wait "$pid"
+  status=$?
+  check "$name: $signal ends the run with status $want (status $status)" test "$status" = "$want"
+  check "$name: no file left behind" test -z "$(ls -A "$name")"
+  check "$name: one line says so" test "$(grep -c "stopped by SIG$signal; unfinished files removed" "$name.err")" = 1
+}
+interrupt render-int INT 130 "$bin" --render-music "$data/hollowmr.s3m" out.wav --seconds 36000
+interrupt wav-term TERM 143 "$bin" --wav out.wav --data "$data"
+SLOW_PIDS="$work/slow.pids" PATH="$work/fake/slow:$PATH" \
+  interrupt capture-int INT 130 "$bin" --capture out.mp4 --data "$data"
+check "capture-int: ffmpeg is stopped too" bash -c '! kill -0 $(cat slow.pids) 2> /dev/null'
+interrupt bench-term TERM 143 "$bin" --bench --json out.json --data "$data"
+set +m
+
+# Two runs writing one name use temporary files of their own: the one that
+# finishes first cannot take the other's file, and both succeed.
+mkdir same
+(cd same && "$bin" --wav same.wav --seconds 12 --data "$data" 2> ../same-a.err; echo $? > ../same-a.status) &
+run_a=$!
+for _ in $(seq 300); do ls same | grep -q part && break; sleep 0.1; done
+(cd same && "$bin" --render-music "$data/hollowmr.s3m" same.wav --seconds 1 2> ../same-b.err)
+status=$?
+wait "$run_a"
+check "the short run into same.wav succeeds (status $status)" test "$status" = 0
+check "the long run into same.wav succeeds too (status $(cat same-a.status))" test "$(cat same-a.status)" = 0
+check "same.wav is the long run's whole WAV" test "$(stat -c %s same/same.wav)" = $((44 + 12 * 44100 * 4))
+check "and nothing else is left" test "$(ls -A same)" = same.wav
+
+# Names of any legal length: 255 bytes for a WAV, 250 for a capture.
+long255="$(printf 'w%.0s' $(seq 251)).wav"
+long250="$(printf 'c%.0s' $(seq 246)).mp4"
+mkdir long
+(cd long && "$bin" --render-music "$data/hollowmr.s3m" "$long255" --seconds 1 2> ../long-wav.err)
+status=$?
+check "a WAV named with 255 bytes is written (status $status)" test "$status" = 0 -a -f "long/$long255"
+(cd long && FFMPEG_ARGS=/dev/null PATH="$work/fake/record:$PATH" \
+  "$bin" --capture "$long250" --seconds 1 --data "$data" 2> ../long-cap.err)
+status=$?
+check "a capture named with 250 bytes is written (status $status)" test "$status" = 0 -a -f "long/$long250"
+check "and nothing else is left" test "$(ls -A long | wc -l)" = 2
+
+# A module cut short still plays, and says what it lacks.
+mkdir short && cp "$data/hollowmr.dat" short/
+head -c 100000 "$data/hollowmr.s3m" > short/hollowmr.s3m
+"$bin" --check-data short > short-check.out 2>&1
+status=$?
+check "--check-data finds a module cut short (status $status)" test "$status" = 1
+check "and says where it ends" has short-check.out "hollowmr.s3m: ends early, at byte 100000 of the"
+check "and what is missing, by count" grep -qE "past the end: .*sample data of instruments: [0-9]+ of [0-9]+" short-check.out
+"$bin" --headless --seconds 1 --data short > /dev/null 2> short-show.err
+status=$?
+check "the show plays a module cut short (status $status)" test "$status" = 0
+check "and says on stderr that it ends early" has short-show.err "hollowmr.s3m in folder $work/short ends early"
+
+# A WAV into a pipe: the real header first where the length is known, the
+# streaming form (sizes 0xFFFFFFFF) where it is not.
+u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
+"$bin" --render-music "$data/hollowmr.s3m" /dev/stdout --seconds 1 2> pipe-render.err | cat > pipe-render.wav
+status=${PIPESTATUS[0]}
+check "--render-music into a pipe succeeds (status $status)" test "$status" = 0
+check "with the real sizes in its header" test "$(u32 pipe-render.wav 4)/$(u32 pipe-render.wav 40)" = "176436/176400"
+check "and all its samples" test "$(stat -c %s pipe-render.wav)" = 176444
+"$bin" --wav /dev/stdout --until-scene 2 --data "$data" 2> pipe-wav.err | cat > pipe-wav.wav
+status=${PIPESTATUS[0]}
+check "--wav --until-scene into a pipe succeeds (status $status)" test "$status" = 0
+check "in the streaming form" test "$(u32 pipe-wav.wav 4)/$(u32 pipe-wav.wav 40)" = "4294967295/4294967295"
+"$bin" --wav /dev/stdout --seconds 2 --data "$data" 2> /dev/null | cat > pipe-seconds.wav
+check "--wav --seconds into a pipe says its length first" \
+  test "$(u32 pipe-seconds.wav 40)/$(stat -c %s pipe-seconds.wav)" = "352800/352844"
+
+# The capture's closing line counts the frames the encoder took.
+mkdir -p fake/count count
+cat > fake/count/ffmpeg <<'SH'
+#!/bin/sh
+case "$*" in *-version*) exit 0;; *rawvideo*) wc -c > "$FED";; esac
+for last; do :; done
+: > "$last"
+SH
+chmod +x fake/count/ffmpeg
+(cd count && FED="$work/fed" PATH="$work/fake/count:$PATH" \
+  "$bin" --capture c.mp4 --seconds 2 --fps 25 --data "$data" 2> ../count.err)
+check "the closing line counts 50 frames for 2 s at 25 fps" has count.err "wrote c.mp4: 50 frames at 25 fps"
+check "and the encoder took 50" test "$(cat fed)" = $((50 * 320 * 200 * 3))
+
+# "cannot write" gives the system's reason, before anything is rendered.
+touch plain
+long256="$(printf 'n%.0s' $(seq 252)).wav"
+while IFS='|' read -r what args says; do
+  # shellcheck disable=SC2086
+  timeout 20 "$bin" $args > /dev/null 2> reason.err
+  status=$?
+  check "$what fails at once (status $status)" test "$status" = 1
+  check "$what names the reason" has reason.err "$says"
+  check "$what renders nothing first" bash -c '! grep -q "as asked\|rendered" reason.err'
+done <<CASES
+--render-music into a missing folder|--render-music $data/hollowmr.s3m /nonexistent/dir/y.wav --seconds 5|cannot write /nonexistent/dir/y.wav: no such file or directory
+--capture into a missing folder|--capture /nonexistent/dir/c.mp4 --data $data|cannot write /nonexistent/dir/c.mp4: no such file or directory
+--wav under a file|--wav plain/x.wav --data $data|cannot write plain/x.wav: not a directory
+--render-music with a 256-byte name|--render-music $data/hollowmr.s3m $long256 --seconds 5|cannot write $long256: file name too long
+--frames into a file|--frames plain --at 0 --data $data|cannot write plain: not a directory
+CASES
+
+# A folder that exists and cannot be written, and a disk full under ffmpeg.
+mkdir readonly fullcap
+if mount -t tmpfs -o size=64k,ro tmpfs readonly 2>/dev/null; then
+  mounted+=("$work/readonly")
+  timeout 20 "$bin" --frames readonly --every 1000 --data "$data" 2> readonly.err
+  status=$?
+  check "--frames into a read-only folder fails before the run (status $status)" test "$status" = 1
+  check "and says why" has readonly.err "cannot write readonly: read-only file system"
+  umount readonly
+else
+  echo "skipped: the read-only folder (mounting is not allowed here)"
+fi
+mkdir -p fake/nospace
+cat > fake/nospace/ffmpeg <<'SH'
+#!/bin/sh
+case "$*" in *-version*) exit 0;; esac
+head -c 192000 > /dev/null
+echo "frame=    1 fps=0.0 q=0.0 size=       0kB" >&2
+echo "Error writing trailer: No space left on device" >&2
+exit 1
+SH
+chmod +x fake/nospace/ffmpeg
+if mount -t tmpfs -o size=64k tmpfs fullcap 2>/dev/null; then
+  mounted+=("$work/fullcap")
+  dd if=/dev/zero of=fullcap/filler bs=4k 2>/dev/null
+  PATH="$work/fake/nospace:$PATH" "$bin" --capture fullcap/c.mp4 --data "$data" 2> nospace.err
+  status=$?
+  check "a capture onto a full disk fails (status $status)" test "$status" = 1
+  check "with ffmpeg's last line, kept though its disk is full" \
+    has nospace.err "ffmpeg exit status 1: Error writing trailer: No space left on device"
+  check "leaving nothing" test "$(ls -A fullcap)" = filler
+  umount fullcap
+else
+  echo "skipped: the full disk under ffmpeg (mounting is not allowed here)"
+fi
+
+# The stuck encoder started at the top.
+wait "$stuck_run"
+check "a stuck encoder ends the capture with status 1 (status $(cat stuck.status))" test "$(cat stuck.status)" = 1
+check "and says it was stopped" has stuck.err "ffmpeg took no frame for 30 s and was stopped: waiting for nothing"
+check "the encoder is gone" bash -c '! kill -0 $(cat stuck.pid) 2> /dev/null'
+check "and nothing is left" test -z "$(ls -A stuck)"
 
 echo "faults: $failures failed"
 [ "$failures" = 0 ]

@@ -1,6 +1,7 @@
 #include "app/bench.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <numeric>
@@ -91,9 +92,10 @@ std::string BenchVerdict(const std::vector<SceneFigures>& scenes) {
 int RunBench(const Options& o) {
   // Whether the figures can be written is found out before the run, not
   // after it; the file appears only when they are all in it.
+  platform::CatchInterrupts();
   OutputFile json;
   if (!o.jsonOut.empty() && !json.Open(o.jsonOut)) {
-    std::fprintf(stderr, "hollowmoor: cannot write %s\n", o.jsonOut.c_str());
+    std::fprintf(stderr, "hollowmoor: cannot write %s: %s\n", o.jsonOut.c_str(), json.Error().c_str());
     return 1;
   }
   BenchState state;
@@ -106,6 +108,12 @@ int RunBench(const Options& o) {
   run.frame = OnFrame;
   run.user = &state;
   const VirtualResult result = RunVirtual(run);
+  if (platform::InterruptSignal() != 0) {
+    json.Discard();
+    std::fprintf(stderr, "hollowmoor: stopped by %s%s\n", platform::SignalName(platform::InterruptSignal()),
+                 o.jsonOut.empty() ? "" : "; unfinished files removed");
+    return 128 + platform::InterruptSignal();
+  }
   if (result.status != 0) return result.status;
   std::vector<SceneFigures> scenes;
   std::printf("load phase %.3f s\n"
@@ -123,8 +131,12 @@ int RunBench(const Options& o) {
   std::printf("%s\n", BenchVerdict(scenes).c_str());
   if (!o.jsonOut.empty()) {
     const std::string text = BenchJson(scenes, result.loadSeconds);
-    if (std::fwrite(text.data(), 1, text.size(), json.File()) != text.size() || !json.Commit()) {
-      std::fprintf(stderr, "hollowmoor: cannot write %s\n", o.jsonOut.c_str());
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), json.File()) != text.size())
+      json.Note(SystemReason(errno != 0 ? errno : EIO));
+    if (!json.Error().empty() || !json.Commit()) {
+      json.Discard();
+      std::fprintf(stderr, "hollowmoor: cannot write %s: %s\n", o.jsonOut.c_str(), json.Error().c_str());
       return 1;
     }
   }

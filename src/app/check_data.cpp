@@ -36,7 +36,14 @@ int CheckMusic(const std::string& folder, std::FILE* out) {
   std::fprintf(out, "%s: %zu bytes, %u orders, %u instruments, %u patterns\n", music::kMusicFileName, bytes.size(),
                music::Module.orderCount, music::Module.instrumentCount, music::Module.patternCount);
   music::FreeModuleMemory();
-  return 0;
+  // A module cut short still plays, without what is missing: a problem of
+  // the files all the same.
+  const music::ModuleShortfall lacks = music::LastModuleShortfall();
+  if (!music::EndsEarly(lacks)) return 0;
+  char why[256];
+  music::DescribeModuleShortfall(lacks, why, sizeof why);
+  std::fprintf(out, "problem: %s: %s; the show plays what it holds\n", music::kMusicFileName, why);
+  return 1;
 }
 
 }  // namespace

@@ -6,26 +6,63 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/process.h"
+
 namespace app {
 
+// The system's reason behind an errno value, as a message says it:
+// "permission denied", "no space left on device", "file name too long".
+std::string SystemReason(int error);
+
+// A name for a temporary file beside path (in its folder) that fits
+// whatever the length of path's own name: the start of that name (at most
+// 40 bytes, cut between characters), a dot, the tag and the suffix, e.g.
+// "out.wav.k3x9q2ab.part".
+std::string NameBeside(const std::string& path, const std::string& tag, const std::string& suffix);
+// Creates a new file under such a name with a random tag, exclusively: a
+// file that another run made, even a moment before, is never opened. Null
+// with the reason in *error when it cannot.
+std::FILE* CreateBeside(const std::string& path, const std::string& suffix, std::string* name, std::string* error);
+
 // A file that appears under its name only when it is whole: it is written
-// under a temporary name beside it and renamed over the name at Commit, so
-// a full disk or a failed run leaves no truncated file (and any file of
-// that name as it was). A name that exists and is not a regular file (a
-// device such as /dev/stdout, a FIFO, a symbolic link) is written directly.
+// under a temporary name of its own beside it (so that two runs writing
+// the same name never touch each other's files) and renamed over the name
+// at Commit, so a full disk or a failed run leaves no truncated file (and
+// any file of that name as it was). A name that exists and is not a
+// regular file (a device such as /dev/stdout, a FIFO, a symbolic link) is
+// written directly.
 class OutputFile {
  public:
   ~OutputFile() { Discard(); }
   bool Open(const std::string& path);
+  // A file under a temporary name beside path whatever path names (even a
+  // device): for files a run makes for itself and removes.
+  bool OpenTemporary(const std::string& path, const std::string& suffix);
   std::FILE* File() const { return file_; }
   bool Commit();   // closes and renames; false (and nothing left) when anything failed
   void Discard();  // closes and removes what was written
-  static std::string TemporaryName(const std::string& path) { return path + ".part"; }
+  // The name being written (the temporary one, or the name itself).
+  const std::string& Writing() const { return writing_; }
+  // Why Open or Commit failed, or the reason a caller noted for a failed
+  // write (Note).
+  const std::string& Error() const { return error_; }
+  void Note(const std::string& reason) {
+    if (error_.empty()) error_ = reason;
+  }
 
  private:
   std::FILE* file_ = nullptr;
-  std::string path_, writing_;
+  std::string path_, writing_, error_;
+  bool temporary_ = false;
 };
+
+// Why a file could not be written under path, found out before a run
+// begins by making (and removing) a temporary file beside it: "" when it
+// can be. A name that exists and is not a regular file is not tried.
+std::string WritableProblem(const std::string& path);
+// The same for a folder to write into: "" when it does not exist yet (it
+// will be made) or a file can be made in it.
+std::string FolderProblem(const std::string& folder);
 
 // The ffmpeg command line that encodes raw 320x200 BGR frames from its
 // standard input, upscaled by nearest neighbour, into a video-only file.
@@ -38,32 +75,38 @@ std::string MuxCommand(const std::string& video, const std::string& wav, const s
 // as an option, so it is given as "./-name".
 std::string FfmpegFileArgument(const std::string& path);
 
-// The last line with any text in a file ("" when there is none).
-std::string LastLineOf(const std::string& path);
+// An encoder that has taken no frame for this long is taken to be stuck.
+constexpr int kEncoderStallSeconds = 30;
 
-// Frames piped into the encoder. The encoder's stderr goes to logPath so
-// that a failure can be told with its last line. A pipe the encoder has
-// closed is a failed write here, never a signal that ends the program.
+// Frames piped into the encoder. What it says on its standard error is
+// kept in memory (its last line tells a failure, even on a full disk). A
+// pipe the encoder has closed is a failed write here, never a signal that
+// ends the program; an encoder that takes nothing for kEncoderStallSeconds
+// is stopped.
 class VideoPipe {
  public:
-  bool Open(const std::string& command, const std::string& logPath);
+  ~VideoPipe() { Stop(); }
+  bool Open(const std::string& command);
   bool Write(const uint8_t* picture);  // one 320x200 BGR picture
   bool Close();                        // waits for the encoder; false on any failure
+  void Stop();                         // ends the encoder at once
+  bool Stalled() const { return feed_ == platform::Feed::Stalled; }
+  bool Interrupted() const { return feed_ == platform::Feed::Interrupted; }
   // After a failed Close: "ffmpeg exit status 1: <its last line>".
   std::string Failure() const;
 
  private:
-  std::FILE* pipe_ = nullptr;
-  std::string log_;
+  platform::Command* command_ = nullptr;
+  std::string last_;
   int status_ = 0;
-  bool ok_ = true;
+  platform::Feed feed_ = platform::Feed::Done;
 };
 
 // Runs a command and tells whether it succeeded.
 bool RunCommand(const std::string& command);
-// Runs a command with its stderr in logPath; on failure *failure says how it
-// ended and what it last said.
-bool RunLoggedCommand(const std::string& command, const std::string& logPath, std::string* failure);
+// Runs a command, keeping what it says on its standard error; on failure
+// *failure says how it ended and its last line.
+bool RunLoggedCommand(const std::string& command, std::string* failure);
 
 // Whether the ffmpeg command can be run at all.
 bool HaveFfmpeg();

@@ -1,5 +1,6 @@
 #include "app/png_file.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <vector>
@@ -23,7 +24,8 @@ void StretchRow(const uint8_t* picture, int width, int height, int outWidth, int
 
 }  // namespace
 
-bool WritePng(const std::string& path, const uint8_t* picture, int width, int height, int outWidth, int outHeight) {
+bool WritePng(const std::string& path, const uint8_t* picture, int width, int height, int outWidth, int outHeight,
+              std::string* error) {
   if (width <= 0 || height <= 0 || outWidth <= 0 || outHeight <= 0) return false;
   std::vector<uint8_t> rgb(static_cast<size_t>(outWidth) * outHeight * 3);
   for (int y = 0; y < outHeight; ++y)
@@ -32,8 +34,15 @@ bool WritePng(const std::string& path, const uint8_t* picture, int width, int he
   if (encoded.empty()) return false;
   // Written under a temporary name: a full disk leaves no truncated PNG.
   OutputFile file;
-  if (!file.Open(path)) return false;
-  return std::fwrite(encoded.data(), 1, encoded.size(), file.File()) == encoded.size() && file.Commit();
+  bool ok = file.Open(path);
+  errno = 0;
+  if (ok && std::fwrite(encoded.data(), 1, encoded.size(), file.File()) != encoded.size()) {
+    file.Note(SystemReason(errno != 0 ? errno : EIO));
+    ok = false;
+  }
+  ok = ok && file.Commit();
+  if (!ok && error) *error = file.Error();
+  return ok;
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/frame_picker.h"
@@ -15,6 +16,7 @@
 #include "app/virtual_run.h"
 #include "app/wav_file.h"
 #include "music/music.h"
+#include "platform/process.h"
 #include "timeline/timeline.h"
 
 namespace app {
@@ -38,6 +40,8 @@ struct Jobs {
   bool wavOpen = false;
   bool silenceNoted = false;
   bool failed = false;
+  bool interrupted = false;  // SIGINT or SIGTERM: everything unfinished goes
+  bool encoderFailed = false;
   bool stopped = false;  // the run ends after the frame in hand, whose sound is not written
   uint32_t stopScene = 0;
   double stopMs = 0;  // 0: no limit
@@ -47,19 +51,79 @@ struct Jobs {
   bool jumping = false;  // the progress line shows the jump of --start
   uint64_t unseenFrames = 0;
   std::string jumpLabel;
-  std::string videoTemp, wavTemp, ffmpegLog;
+  uint64_t wavKnownFrames = kWavLengthUnknown;
+  std::string videoTemp, muxTemp;
+  uint64_t videoFrames = 0;  // pictures the encoder took
   int scene = 0;
 };
 
 // Everything the capture makes besides its result goes, whatever happens.
-void RemoveCaptureFiles(const Jobs& j) {
+void RemoveCaptureFiles(Jobs& j) {
+  j.video.Stop();
+  j.captureWav.Discard();
   std::error_code ec;
-  for (const std::string& f : {j.videoTemp, j.wavTemp, j.ffmpegLog}) std::filesystem::remove(f, ec);
+  for (std::string* f : {&j.videoTemp, &j.muxTemp}) {
+    if (!f->empty()) std::filesystem::remove(*f, ec);
+    f->clear();
+  }
+}
+
+// A new empty file beside the capture's name for ffmpeg to write over, so
+// that the name is this run's alone.
+bool MakeCaptureTemporary(const std::string& beside, const std::string& suffix, std::string* name, std::string* error) {
+  std::FILE* f = CreateBeside(beside, suffix, name, error);
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
+
+// The container's extension of the capture's name (".mp4"), which ffmpeg
+// picks the format by; a long one is kept short, as no format has one.
+std::string CaptureExtension(const std::string& out) {
+  const size_t slash = out.rfind('/');
+  const size_t dot = out.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  const std::string ext = out.substr(dot);
+  return ext.size() <= 16 ? ext : "";
+}
+
+// Joins the encoded pictures and the sound into the capture's file: under
+// a name of this run's own beside it, renamed over the name when whole; a
+// device or a FIFO is written directly. False with the reason in *why.
+bool JoinCapture(Jobs& j, std::string* why) {
+  const std::string& out = j.options->captureOut;
+  std::error_code ec;
+  const std::filesystem::file_status target = std::filesystem::symlink_status(out, ec);
+  const bool direct = std::filesystem::exists(target) && !std::filesystem::is_regular_file(target);
+  std::string reason;
+  if (!direct && !MakeCaptureTemporary(out, CaptureExtension(out), &j.muxTemp, &reason)) {
+    *why = "cannot write " + out + ": " + reason;
+    return false;
+  }
+  if (!RunLoggedCommand(MuxCommand(j.videoTemp, j.captureWav.Writing(), direct ? out : j.muxTemp), &reason)) {
+    *why = "ffmpeg could not write " + out + ": " + reason;
+    return false;
+  }
+  if (!direct) {
+    std::filesystem::rename(j.muxTemp, out, ec);
+    if (ec) {
+      *why = "cannot write " + out + ": " + SystemReason(ec.value());
+      return false;
+    }
+    j.muxTemp.clear();
+  }
+  return true;
+}
+
+bool Interrupted(Jobs& j) {
+  if (platform::InterruptSignal() == 0) return false;
+  j.interrupted = j.stopped = true;
+  return true;
 }
 
 bool OnFrame(const ShownFrame& f, void* user) {
   Jobs& j = *static_cast<Jobs*>(user);
   const Options& o = *j.options;
+  if (Interrupted(j)) return false;
   if (j.stopMs > 0 && f.ms >= j.stopMs) {
     // This frame lies past the end asked for: it is not kept, and the run
     // ends before drawing another.
@@ -72,16 +136,21 @@ bool OnFrame(const ShownFrame& f, void* user) {
   ++s.frames;
   if (j.picking && j.picker.Take({f.scene, f.showTicks, f.sceneTicks, f.ms})) {
     const std::string path = (std::filesystem::path(o.framesDir) / FrameFileName(f.scene, f.showTicks)).string();
-    if (!WritePng(path, f.picture, 320, 200, 320, 200)) {
-      std::fprintf(stderr, "hollowmoor: cannot write %s\n", path.c_str());
+    std::string why;
+    if (!WritePng(path, f.picture, 320, 200, 320, 200, &why)) {
+      std::fprintf(stderr, "hollowmoor: cannot write %s: %s\n", path.c_str(), why.c_str());
       j.failed = j.stopped = true;
     }
     if (j.picker.Finished() && !j.capturing && !j.wavOpen) j.stopped = true;
   }
   if (j.capturing) {
-    if (!j.video.Write(f.picture)) {
-      std::fprintf(stderr, "\nhollowmoor: the encoder stopped taking frames\n");
-      j.failed = j.stopped = true;
+    if (j.video.Write(f.picture)) {
+      ++j.videoFrames;
+    } else if (j.video.Interrupted()) {
+      j.interrupted = j.stopped = true;
+    } else {
+      j.progress.Finish();
+      j.failed = j.stopped = j.encoderFailed = true;
     }
   }
   j.progress.Update(ShowMs(j.starts, f.scene, f.showTicks) - j.startMs, f.scene, f.index + 1);
@@ -92,15 +161,18 @@ bool OnFrame(const ShownFrame& f, void* user) {
 // stops the run, and its sound goes with it.
 bool OnAudio(const int16_t* samples, uint32_t frames, void* user) {
   Jobs& j = *static_cast<Jobs*>(user);
-  if (j.stopped) return false;
+  if (j.stopped || Interrupted(j)) return false;
   // A WAV that cannot take more (a full disk) ends the run now rather
   // than after the whole show.
   if (j.wavOpen && !j.wav.Write(samples, frames)) {
-    std::fprintf(stderr, "\nhollowmoor: writing %s failed\n", j.options->showWav.c_str());
+    j.progress.Finish();
+    std::fprintf(stderr, "hollowmoor: cannot write %s: %s\n", j.options->showWav.c_str(), j.wav.Error().c_str());
     j.failed = j.stopped = true;
   }
   if (j.capturing && !j.captureWav.Write(samples, frames)) {
-    std::fprintf(stderr, "\nhollowmoor: writing the capture's sound failed\n");
+    j.progress.Finish();
+    std::fprintf(stderr, "hollowmoor: cannot write the capture's sound beside %s: %s\n", j.options->captureOut.c_str(),
+                 j.captureWav.Error().c_str());
     j.failed = j.stopped = true;
   }
   return !j.stopped;
@@ -144,17 +216,23 @@ bool OnReady(void* user) {
     }
   }
   if (!o.showWav.empty()) {
-    if (!j.wav.Open(o.showWav, kAudioRate)) {
-      std::fprintf(stderr, "hollowmoor: cannot write %s\n", o.showWav.c_str());
+    if (!j.wav.Open(o.showWav, kAudioRate, j.wavKnownFrames)) {
+      std::fprintf(stderr, "hollowmoor: cannot write %s: %s\n", o.showWav.c_str(), j.wav.Error().c_str());
       return false;
     }
     j.wavOpen = true;
   }
   if (!o.captureOut.empty()) {
-    if (!j.captureWav.Open(j.wavTemp, kAudioRate) ||
-        !j.video.Open(VideoEncodeCommand(j.videoTemp, o.fps, CaptureScale(o)), j.ffmpegLog)) {
-      std::fprintf(stderr, "hollowmoor: cannot start the capture into %s\n", o.captureOut.c_str());
-      j.captureWav.Discard();
+    std::string why;
+    if (!j.captureWav.OpenTemporary(o.captureOut, kAudioRate)) {
+      why = j.captureWav.Error();
+    } else if (!MakeCaptureTemporary(o.captureOut, ".video.mkv", &j.videoTemp, &why)) {
+    } else if (!j.video.Open(VideoEncodeCommand(j.videoTemp, o.fps, CaptureScale(o)))) {
+      why = "ffmpeg could not be started";
+    }
+    if (!why.empty()) {
+      std::fprintf(stderr, "hollowmoor: cannot start the capture into %s: %s\n", o.captureOut.c_str(), why.c_str());
+      j.wav.Discard();
       RemoveCaptureFiles(j);
       return false;
     }
@@ -192,18 +270,33 @@ int RunOnVirtualClock(const Options& o) {
     jobs.picker.SetEvery(o.everyMs);
     jobs.picking = true;
   }
-  jobs.videoTemp = o.captureOut + ".video.mkv";
-  jobs.wavTemp = o.captureOut + ".audio.wav";
-  jobs.ffmpegLog = o.captureOut + ".ffmpeg.log";
+  // Where the files go is tried before anything is loaded or drawn, and a
+  // place that cannot take them is named with the system's reason.
+  const std::pair<const std::string*, std::string> destinations[] = {
+      {&o.captureOut, o.captureOut.empty() ? "" : WritableProblem(o.captureOut)},
+      {&o.showWav, o.showWav.empty() ? "" : WritableProblem(o.showWav)},
+      {&o.framesDir, o.framesDir.empty() ? "" : FolderProblem(o.framesDir)},
+  };
+  for (const auto& [name, problem] : destinations)
+    if (!problem.empty()) {
+      std::fprintf(stderr, "hollowmoor: cannot write %s: %s\n", name->c_str(), problem.c_str());
+      return 1;
+    }
   if (!o.captureOut.empty() && !HaveFfmpeg()) {
     std::fprintf(stderr, "hollowmoor: --capture needs the ffmpeg command (apt-get install ffmpeg)\n");
     return 1;
   }
+  platform::CatchInterrupts();
   jobs.stopScene = o.untilScene;
   if (o.secondsGiven && o.mode == Mode::Headless) jobs.stopMs = o.seconds * 1000.0;
   jobs.startMs = jobs.starts[o.startScene] * 5.0;
   const uint32_t endScene = o.untilScene != 0 ? o.untilScene : timeline::kSceneCount + 1;
   jobs.totalMs = (jobs.starts[endScene] - jobs.starts[o.startScene]) * 5.0;
+  // A run stopped by --seconds well before the show (or --until-scene)
+  // ends keeps seconds x fps frames, whose sound is exactly seconds x 44100
+  // frames: a WAV on a pipe can say its length before the first sample.
+  if (jobs.stopMs > 0 && jobs.stopMs + 1000 < jobs.totalMs)
+    jobs.wavKnownFrames = static_cast<uint64_t>(o.seconds) * kAudioRate;
   if (jobs.stopMs > 0 && jobs.stopMs < jobs.totalMs) jobs.totalMs = jobs.stopMs;
   jobs.jumping = o.startScene > 1;
   jobs.jumpLabel = "jump to " + SceneLabel(static_cast<int>(o.startScene)) + " ";
@@ -223,7 +316,19 @@ int RunOnVirtualClock(const Options& o) {
   run.user = &jobs;
   const VirtualResult result = RunVirtual(run);
   jobs.progress.Finish();
+  if (platform::InterruptSignal() != 0) jobs.interrupted = true;
 
+  if (jobs.interrupted) {
+    // Nothing unfinished stays: the WAV and every file of the capture go,
+    // and the encoder is stopped. Frames already written are whole.
+    jobs.wav.Discard();
+    RemoveCaptureFiles(jobs);
+    const int signal = platform::InterruptSignal();
+    const bool files = !o.captureOut.empty() || !o.showWav.empty() || !o.framesDir.empty();
+    std::fprintf(stderr, "hollowmoor: stopped by %s%s\n", platform::SignalName(signal),
+                 files ? "; unfinished files removed" : "");
+    return 128 + signal;
+  }
   bool ok = result.status == 0 && !jobs.failed;
   if (jobs.wavOpen) {
     // A run that failed (the pack could not be used, a write failed, the
@@ -231,33 +336,38 @@ int RunOnVirtualClock(const Options& o) {
     if (result.status != 0 || jobs.failed) {
       jobs.wav.Discard();
     } else if (!jobs.wav.Close()) {
-      if (!jobs.failed) std::fprintf(stderr, "hollowmoor: writing %s failed\n", o.showWav.c_str());
+      std::fprintf(stderr, "hollowmoor: cannot write %s: %s\n", o.showWav.c_str(), jobs.wav.Error().c_str());
       ok = false;
     }
   }
   if (jobs.capturing) {
-    const bool videoOk = jobs.video.Close();
-    const bool wavOk = jobs.captureWav.Close();
-    if (ok && videoOk && wavOk) {
+    if (ok) {
       std::string why;
-      ok = RunLoggedCommand(MuxCommand(jobs.videoTemp, jobs.wavTemp, o.captureOut), jobs.ffmpegLog, &why);
-      if (!ok) {
-        std::fprintf(stderr, "hollowmoor: ffmpeg could not write %s: %s\n", o.captureOut.c_str(), why.c_str());
-        std::error_code ec;
-        std::filesystem::remove(o.captureOut, ec);
+      if (!jobs.video.Close()) {
+        why = "the capture into " + o.captureOut + " failed: " + jobs.video.Failure();
+      } else if (!jobs.captureWav.Finish()) {
+        why = "cannot write the capture's sound beside " + o.captureOut + ": " + jobs.captureWav.Error();
+      } else {
+        ok = JoinCapture(jobs, &why);
       }
-    } else {
-      if (!videoOk)
-        std::fprintf(stderr, "hollowmoor: the capture into %s failed: %s\n", o.captureOut.c_str(),
-                     jobs.video.Failure().c_str());
-      else
-        std::fprintf(stderr, "hollowmoor: the capture into %s failed\n", o.captureOut.c_str());
-      ok = false;
+      ok = ok && why.empty();
+      if (!ok && platform::InterruptSignal() == 0) std::fprintf(stderr, "hollowmoor: %s\n", why.c_str());
+    } else if (jobs.encoderFailed) {
+      // The encoder's own word on why it stopped taking frames (a stuck
+      // one is stopped, not waited for).
+      jobs.video.Close();
+      std::fprintf(stderr, "hollowmoor: the capture into %s failed: %s\n", o.captureOut.c_str(),
+                   jobs.video.Failure().c_str());
     }
     RemoveCaptureFiles(jobs);
+    if (platform::InterruptSignal() != 0) {
+      const int signal = platform::InterruptSignal();
+      std::fprintf(stderr, "hollowmoor: stopped by %s; unfinished files removed\n", platform::SignalName(signal));
+      return 128 + signal;
+    }
     if (ok)
       std::fprintf(stderr, "hollowmoor: wrote %s: %llu frames at %u fps, %llu audio frames at %u Hz\n",
-                   o.captureOut.c_str(), static_cast<unsigned long long>(result.framesShown), o.fps,
+                   o.captureOut.c_str(), static_cast<unsigned long long>(jobs.videoFrames), o.fps,
                    static_cast<unsigned long long>(jobs.captureWav.Frames()), kAudioRate);
   }
   if (result.status != 0) return result.status;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/media_files.h"
 #include "app/progress_line.h"
 #include "app/wav_file.h"
 #include "music/music.h"
@@ -64,14 +65,23 @@ int RenderMusic(const std::string& moduleFile, const std::string& wavFile, uint3
     return 1;
   }
   music::MusicStop();
+  // Where the WAV goes is tried before the song is measured or mixed.
+  const std::string problem = WritableProblem(wavFile);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "hollowmoor: cannot write %s: %s\n", wavFile.c_str(), problem.c_str());
+    return 1;
+  }
   std::string said;
   const uint64_t frames = RenderLength(module, seconds, &said);
   std::fprintf(stderr, "hollowmoor: %s: %s\n", moduleFile.c_str(), said.c_str());
   if (!Start(module)) return 1;
+  // The length is known before the first sample: the header says it at
+  // once, so a pipe gets a whole WAV as it comes.
+  platform::CatchInterrupts();
   WavWriter out;
-  if (!out.Open(wavFile, kRate)) {
+  if (!out.Open(wavFile, kRate, frames)) {
     music::MusicStop();
-    std::fprintf(stderr, "hollowmoor: cannot write %s\n", wavFile.c_str());
+    std::fprintf(stderr, "hollowmoor: cannot write %s: %s\n", wavFile.c_str(), out.Error().c_str());
     return 1;
   }
 
@@ -84,7 +94,7 @@ int RenderMusic(const std::string& moduleFile, const std::string& wavFile, uint3
   // quanta too coarse for one second of music.
   const double start = platform::ThreadCpuSeconds();
   uint64_t done = 0;
-  while (ok && done < frames) {
+  while (ok && done < frames && platform::InterruptSignal() == 0) {
     const uint32_t n = static_cast<uint32_t>(std::min<uint64_t>(frames - done, kRate));
     music::MusicRender(samples.data(), n);
     ok = out.Write(samples.data(), n);
@@ -92,14 +102,22 @@ int RenderMusic(const std::string& moduleFile, const std::string& wavFile, uint3
     progress.Update(done * 1000.0 / kRate, 0, 0);
   }
   progress.Finish();
+  if (platform::InterruptSignal() != 0) {
+    out.Discard();
+    music::MusicStop();
+    std::fprintf(stderr, "hollowmoor: stopped by %s; unfinished files removed\n",
+                 platform::SignalName(platform::InterruptSignal()));
+    return 128 + platform::InterruptSignal();
+  }
   const double mixing = platform::ThreadCpuSeconds() - start;
   if (mixing > 0)
     std::fprintf(stderr, "rendered %.1f s of music in %.3f s of processor time: %.0fx real time\n",
                  static_cast<double>(done) / kRate, mixing, static_cast<double>(done) / kRate / mixing);
-  ok = out.Close() && ok;
+  ok = ok && out.Close();
   music::MusicStop();
   if (!ok) {
-    std::fprintf(stderr, "hollowmoor: writing %s failed\n", wavFile.c_str());
+    out.Discard();
+    std::fprintf(stderr, "hollowmoor: cannot write %s: %s\n", wavFile.c_str(), out.Error().c_str());
     return 1;
   }
   return 0;

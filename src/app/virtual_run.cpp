@@ -9,6 +9,7 @@
 #include "music/music.h"
 #include "music/output.h"
 #include "platform/display.h"
+#include "platform/process.h"
 #include "shell/buffers.h"
 #include "shell/clock.h"
 #include "shell/window.h"
@@ -37,7 +38,9 @@ uint64_t PlayFrames(const VirtualRun& run) {
   ViewerControls controls;
   if (run.viewerKeys) controls.Start();
   timeline::Begin();
-  for (;;) {
+  // A SIGINT or SIGTERM the caller catches ends the run between frames
+  // (during the jump of --start too); the caller cleans up.
+  while (platform::InterruptSignal() == 0) {
     // Paused by a key: the picture shown again, the clock and the song held.
     const bool held = run.viewerKeys && controls.Paused();
     if (held)

@@ -383,18 +383,23 @@ enum class PackFault : uint8_t {
   NotPolygon,       // a PointObject where a scene list draws a PolygonObject
   NotPoints,        // a PolygonObject where points are expected
   TooFewPoints,     // sprite points without their eight box corners
-  MappingTooShort,  // fewer mapping-source vertices than the object they map
   ShapeDiffers,     // a morph shape whose counts differ from the rest of its set (other)
-  SourceTooShort,   // a mapping source with fewer vertices than every object it maps
+  SourceTooShort,   // a mapping source with fewer vertices than two or more objects it maps
+  // An object with more vertices than the source of its mapping array
+  // (other), the only object of that source to outgrow it: the object may
+  // have grown or the source shrunk, and nothing tells which.
+  PairDisagrees,
 };
 
 struct PackProblem {
-  int32_t entry;  // the damaged row
+  int32_t entry;  // the damaged row (PairDisagrees: this one or other)
   PackFault fault;
   geometry::MeshCheck mesh;  // the entry's own check (counts are valid from here)
   int32_t other;             // the row it was measured against, -1 when none
   uint32_t otherVertices;    // that row's counts
   uint32_t otherFaces;
+  // SourceTooShort: the objects it maps that outgrow it, of all it maps.
+  uint32_t objectsOver = 0, objects = 0;
 };
 
 struct PackResult {

@@ -56,8 +56,10 @@ uint32_t ValidatePack(PackProblem* problems, uint32_t capacity) {
     bool seen = false;
     for (size_t j = 0; j < i; ++j) seen |= kMappingShares[j].source == kMappingShares[i].source;
     if (seen || !whole[s]) continue;
-    // A source shorter than every one of several objects it maps is itself
-    // the one at fault; otherwise each object that outgrows it is.
+    // One damaged entry changes one count. Two or more objects that
+    // outgrow their source mean the source is the one at fault; a single
+    // object that does may have grown, or the source may have shrunk below
+    // it alone: nothing tells which, and both are named, the object first.
     uint32_t objects = 0, over = 0, largest = 0;
     for (const MappingShare& m : kMappingShares) {
       const auto o = static_cast<uint32_t>(m.object);
@@ -66,16 +68,15 @@ uint32_t ValidatePack(PackProblem* problems, uint32_t capacity) {
       if (checks[o].vertices > checks[s].vertices) ++over;
       if (largest == 0 || checks[o].vertices > checks[largest].vertices) largest = o;
     }
-    if (objects >= 2 && over == objects) {
-      found.Add({static_cast<int32_t>(s), PackFault::SourceTooShort, checks[s], static_cast<int32_t>(largest),
-                 checks[largest].vertices, checks[largest].faces});
-      continue;
-    }
-    for (const MappingShare& m : kMappingShares) {
-      const auto o = static_cast<uint32_t>(m.object);
-      if (m.source == kMappingShares[i].source && whole[o] && checks[o].vertices > checks[s].vertices)
-        found.Add({static_cast<int32_t>(o), PackFault::MappingTooShort, checks[o], static_cast<int32_t>(s),
-                   checks[s].vertices, checks[s].faces});
+    if (over >= 2) {
+      PackProblem p{static_cast<int32_t>(s), PackFault::SourceTooShort, checks[s], static_cast<int32_t>(largest),
+                    checks[largest].vertices, checks[largest].faces};
+      p.objectsOver = over;
+      p.objects = objects;
+      found.Add(p);
+    } else if (over == 1) {
+      found.Add({static_cast<int32_t>(largest), PackFault::PairDisagrees, checks[largest], static_cast<int32_t>(s),
+                 checks[s].vertices, checks[s].faces});
     }
   }
   for (const auto& part : kMorphShapes) {
@@ -151,14 +152,22 @@ void DescribeProblem(const PackProblem& p, char* out, uint32_t outSize) {
     case PackFault::TooFewPoints:
       std::snprintf(rest, left, "%u points; sprite points begin with 8 box corners", c.vertices);
       break;
-    case PackFault::MappingTooShort:
-      std::snprintf(rest, left, "%u vertices, more than the %u of entry %d \"%s\" whose mapping array it is drawn with",
-                    c.vertices, p.otherVertices, p.other + 1, otherName);
-      break;
     case PackFault::SourceTooShort:
+      if (p.objectsOver == p.objects)
+        std::snprintf(rest, left,
+                      "%u vertices, fewer than every object drawn with its mapping array (entry %d \"%s\" has %u)",
+                      c.vertices, p.other + 1, otherName, p.otherVertices);
+      else
+        std::snprintf(rest, left,
+                      "%u vertices, fewer than %u of the %u objects drawn with its mapping array (entry %d \"%s\" "
+                      "has %u)",
+                      c.vertices, p.objectsOver, p.objects, p.other + 1, otherName, p.otherVertices);
+      break;
+    case PackFault::PairDisagrees:
       std::snprintf(rest, left,
-                    "%u vertices, fewer than every object drawn with its mapping array (entry %d \"%s\" has %u)",
-                    c.vertices, p.other + 1, otherName, p.otherVertices);
+                    "%u vertices, more than the %u of entry %d \"%s\" whose mapping array it is drawn with; either "
+                    "entry may be the damaged one",
+                    c.vertices, p.otherVertices, p.other + 1, otherName);
       break;
     case PackFault::ShapeDiffers:
       std::snprintf(rest, left,

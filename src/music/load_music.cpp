@@ -29,13 +29,13 @@ bool ReadMusicFile(const std::string& path, std::vector<uint8_t>* bytes, shell::
 
 namespace {
 MusicRoute Route = MusicRoute::Device;
-MusicLoadResult Last{MusicLoad::Off, shell::FileFault::None, {ModuleFault::None, 0, 0}};
+MusicLoadResult Last{MusicLoad::Off, shell::FileFault::None, {ModuleFault::None, 0, 0}, {}};
 }  // namespace
 
 void SetMusicRoute(MusicRoute route) { Route = route; }
 
 MusicLoadResult LoadMusic(const std::string& folder) {
-  Last = {MusicLoad::Off, shell::FileFault::None, {ModuleFault::None, 0, 0}};
+  Last = {MusicLoad::Off, shell::FileFault::None, {ModuleFault::None, 0, 0}, {}};
   if (Route == MusicRoute::Off) return Last;
   const std::string path = folder.empty() ? std::string(kMusicFileName) : folder + "/" + kMusicFileName;
   std::vector<uint8_t> bytes;
@@ -47,6 +47,7 @@ MusicLoadResult LoadMusic(const std::string& folder) {
                            : MusicInit(bytes.data(), static_cast<uint32_t>(bytes.size()), 1, kDefaultRate);
   if (started) {
     Last.load = MusicLoad::Playing;
+    Last.shortfall = LastModuleShortfall();
   } else if (!read) {
     Last.load = MusicLoad::Unreadable;
   } else if (bytes.empty()) {
@@ -72,6 +73,10 @@ bool DescribeMusicLoad(const MusicLoadResult& r, const char* folderShown, char* 
   char why[256];
   switch (r.load) {
     case MusicLoad::Playing:
+      if (!EndsEarly(r.shortfall)) return false;
+      DescribeModuleShortfall(r.shortfall, why, sizeof why);
+      std::snprintf(out, outSize, "%s in folder %s %s; the show plays what it holds", kMusicFileName, folder, why);
+      return true;
     case MusicLoad::Off: return false;
     case MusicLoad::Unreadable:
       std::snprintf(out, outSize, "cannot read %s in folder %s: %s; %s", kMusicFileName, folder,

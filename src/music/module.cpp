@@ -3,6 +3,7 @@
 // the data is cut or skipped.
 #include "music/module.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,7 @@ namespace {
 
 int32_t AllocationsLeft = -1;
 ModuleLoadFault LastFault{ModuleFault::None, 0, 0};
+ModuleShortfall LastShortfall{};
 
 bool Fail(ModuleFault fault, uint64_t sampleBytes = 0, uint32_t fileBytes = 0) {
   LastFault = {fault, sampleBytes, fileBytes};
@@ -137,6 +139,33 @@ void MusicFree(void* block) { std::free(block); }
 void FailAllocationAfter(int32_t count) { AllocationsLeft = count; }
 
 ModuleLoadFault LastModuleFault() { return LastFault; }
+ModuleShortfall LastModuleShortfall() { return LastShortfall; }
+
+void DescribeModuleShortfall(const ModuleShortfall& s, char* out, uint32_t outSize) {
+  if (!EndsEarly(s)) {
+    std::snprintf(out, outSize, "whole");
+    return;
+  }
+  int n = std::snprintf(out, outSize, "ends early, at byte %u of the %llu its parts need; past the end:", s.fileBytes,
+                        static_cast<unsigned long long>(s.neededBytes));
+  const char* separator = " ";
+  const auto add = [&](const char* what, uint32_t missing, uint32_t cut, uint32_t of) {
+    if ((missing == 0 && cut == 0) || n < 0 || static_cast<uint32_t>(n) >= outSize) return;
+    if (missing > 0 && cut > 0)
+      n += std::snprintf(out + n, outSize - n, "%s%s%u of %u (and %u more cut short)", separator, what, missing, of, cut);
+    else if (missing > 0)
+      n += std::snprintf(out + n, outSize - n, "%s%s%u of %u", separator, what, missing, of);
+    else
+      n += std::snprintf(out + n, outSize - n, "%s%s%u of %u cut short", separator, what, cut, of);
+    separator = ", ";
+  };
+  add("patterns: ", s.patternsMissing, s.patternsCut, s.patternCount);
+  add("sample data of instruments: ", s.samplesMissing, s.samplesCut, s.sampleCount);
+  add("instrument headers: ", s.instruments, 0, s.instrumentCount);
+  add("orders: ", s.orders, 0, s.orderCount);
+  if (n >= 0 && static_cast<uint32_t>(n) < outSize && std::strcmp(separator, " ") == 0)
+    std::snprintf(out + n, outSize - n, " the end of its tables");
+}
 
 void DescribeModuleFault(const ModuleLoadFault& f, char* out, uint32_t outSize) {
   switch (f.fault) {
@@ -170,6 +199,7 @@ bool LoadModule(const uint8_t* data, uint32_t size) {
   if (size > kMaxModuleBytes * 64u) size = kMaxModuleBytes * 64u;
   const Bytes in{data, size};
   LastFault = {ModuleFault::None, 0, 0};
+  LastShortfall = {};
   if (size < 112 || in.U8(kFileTypeAt) != kModuleFileType || std::memcmp(data + kModuleTagAt, "SCRM", 4) != 0) return Fail(ModuleFault::NotModule);
 
   uint32_t orders = in.U16(kOrderCountAt);
@@ -190,6 +220,55 @@ bool LoadModule(const uint8_t* data, uint32_t size) {
 
   // Orders the data does not hold are not part of the song.
   const uint32_t ordersHeld = size - orderAt < orders ? static_cast<uint32_t>(size - orderAt) : orders;
+  // What the file lacks of what its tables name, for the person to be told.
+  ModuleShortfall& lacks = LastShortfall;
+  lacks = {};
+  lacks.fileBytes = size;
+  lacks.neededBytes = panningAt;  // the header and its tables
+  lacks.orders = static_cast<uint16_t>(orders - ordersHeld);
+  lacks.orderCount = static_cast<uint16_t>(orders);
+  lacks.instrumentCount = static_cast<uint16_t>(instruments);
+  lacks.patternCount = static_cast<uint16_t>(patterns);
+  const auto needs = [&](uint64_t end) { lacks.neededBytes = std::max(lacks.neededBytes, end); };
+  for (uint32_t i = 0; i < instruments; ++i) {
+    if (!in.Has(instrumentTableAt + 2 * i, 2)) {
+      ++lacks.instruments;
+      continue;
+    }
+    const uint64_t at = static_cast<uint64_t>(in.U16(instrumentTableAt + 2 * i)) * 16;
+    if (at == 0) continue;
+    needs(at + kInstrumentHeaderBytes);
+    if (!in.Has(at, kInstrumentHeaderBytes)) {
+      ++lacks.instruments;
+      continue;
+    }
+    const uint32_t length = in.U32(at + kSampleLengthAt);
+    const uint64_t sampleAt = SampleDataOffset(in, at);
+    if (in.U8(at + kInstrumentTypeAt) != 1 || length == 0 || sampleAt == 0 || in.U8(at + kPackingAt) != 0) continue;
+    ++lacks.sampleCount;
+    const uint64_t end = sampleAt + static_cast<uint64_t>(length) * ((in.U8(at + kSampleFlagsAt) & kSample16Bit) ? 2 : 1);
+    needs(end);
+    if (sampleAt >= size)
+      ++lacks.samplesMissing;
+    else if (end > size)
+      ++lacks.samplesCut;
+  }
+  for (uint32_t i = 0; i < patterns; ++i) {
+    if (!in.Has(patternTableAt + 2 * i, 2)) {
+      ++lacks.patternsMissing;
+      continue;
+    }
+    const uint64_t at = static_cast<uint64_t>(in.U16(patternTableAt + 2 * i)) * 16;
+    if (at == 0) continue;
+    if (!in.Has(at, 2)) {
+      needs(at + 2);
+      ++lacks.patternsMissing;
+      continue;
+    }
+    const uint64_t end = at + 2 + in.U16(at);
+    needs(end);
+    if (end > size) ++lacks.patternsCut;
+  }
   std::memset(Module.OrderList, 0, sizeof Module.OrderList);
   std::memcpy(Module.OrderList, data + orderAt, ordersHeld);
   Module.orderCount = static_cast<uint16_t>(ordersHeld);

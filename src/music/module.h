@@ -75,6 +75,33 @@ ModuleLoadFault LastModuleFault();
 // One line for a failed load (no newline), e.g. "its samples would need ...".
 void DescribeModuleFault(const ModuleLoadFault& fault, char* out, uint32_t outSize);
 
+// What a module cut short lacks: the parts its tables name that lie
+// wholly or partly past the end of the file. The loader keeps what the file
+// holds (a part past the end is skipped, one that runs past it is cut), so
+// the song still plays, with notes or instruments gone.
+struct ModuleShortfall {
+  uint32_t fileBytes;        // the bytes the file holds
+  uint64_t neededBytes;      // where the last part it names ends
+  uint16_t orders;           // order list entries past the end
+  uint16_t orderCount;       // entries the module names
+  uint16_t instruments;      // instrument headers past the end (or their table entries)
+  uint16_t instrumentCount;  // instruments the module names
+  uint16_t samplesMissing;   // instruments whose sample data begins past the end
+  uint16_t samplesCut;       // ... that begins inside and runs past it
+  uint16_t sampleCount;      // instruments with sample data
+  uint16_t patternsMissing;  // patterns whose data begins past the end
+  uint16_t patternsCut;      // ... that begins inside and runs past it
+  uint16_t patternCount;     // patterns the module names
+};
+// Whether anything is missing.
+inline bool EndsEarly(const ModuleShortfall& s) { return s.neededBytes > s.fileBytes; }
+// The last LoadModule's (all zero counts when the file is whole).
+ModuleShortfall LastModuleShortfall();
+// One line (no newline): "ends at byte 4096 of the 778800 its parts need;
+// past the end: 40 of 41 patterns (1 more cut short), the sample data of
+// 14 of 14 instruments".
+void DescribeModuleShortfall(const ModuleShortfall& shortfall, char* out, uint32_t outSize);
+
 // Parses an S3M module of `size` bytes into Module and sets the player's
 // start values. False when the bytes are not a module (nothing changed),
 // its samples would need more than the bound above or memory ran out

@@ -36,6 +36,7 @@ struct MusicLoadResult {
   MusicLoad load;
   shell::FileFault file;
   ModuleLoadFault module;
+  ModuleShortfall shortfall;  // Playing: what a module cut short lacks
 };
 
 // Reads the module from `folder` (empty = the current folder) and starts
@@ -46,8 +47,10 @@ MusicLoadResult LoadMusic(const std::string& folder);
 MusicLoadResult LastMusicLoad();
 void StopMusic();
 
-// The line (no newline) telling why the show is silent, naming the file
-// in folderShown; false when there is nothing to tell (Playing or Off).
+// The line (no newline) telling why the show is silent, or that its module
+// ends early and plays without what is missing, naming the file in
+// folderShown; false when there is nothing to tell (a whole module
+// Playing, or Off).
 bool DescribeMusicLoad(const MusicLoadResult& result, const char* folderShown, char* out, uint32_t outSize);
 
 // Reads a whole regular file, at most kMaxModuleBytes; false (and no bytes)

@@ -3,6 +3,7 @@
 // one, the terminal, and the processor time of a thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -17,12 +18,49 @@ const char* NullDevice();
 // success, -1 when it could not be run at all.
 int RunShellCommand(const std::string& command);
 
-// Starts a command line through the shell with a pipe into its standard
-// input, written as bytes; null when it cannot be started.
-std::FILE* OpenPipeTo(const std::string& command);
-// Closes the pipe and waits for the command; its status as RunShellCommand
-// gives it.
-int ClosePipe(std::FILE* pipe);
+// One command (not a list: the shell gives its place to it) started
+// through the shell, optionally fed through a pipe
+// into its standard input. Its standard error is kept by the program, not
+// written to a file: the last lines it said can be told even when the disk
+// it writes to is full. On Linux it runs in a process group of its own, so
+// that the program decides when it stops (a Ctrl+C reaches the program,
+// which stops the command and cleans up after it).
+struct Command;
+// Null when it cannot be started.
+Command* StartCommand(const std::string& command, bool feedInput);
+enum class Feed : unsigned char {
+  Done,         // every byte was taken
+  Failed,       // the command closed its input or went away
+  Stalled,      // it took nothing for stallSeconds
+  Interrupted,  // the program was asked to stop (see InterruptSignal)
+};
+Feed FeedCommand(Command* command, const void* bytes, size_t size, int stallSeconds);
+// Closes the command's input and waits for it to end; its status as
+// RunShellCommand gives it. An interrupt on the way stops the command.
+int FinishCommand(Command* command);
+// Ends the command at once (its whole process group) and waits for it.
+void StopCommand(Command* command);
+// The last line with any text that the command wrote to its standard error.
+std::string CommandLastLine(const Command* command);
+// Frees what StartCommand made; the command must have been finished or
+// stopped.
+void FreeCommand(Command* command);
+
+// Creates a file that did not exist (an exclusive create: never one that
+// another run made a moment before) for writing in binary mode; null with
+// errno set when it cannot.
+std::FILE* CreateNewFile(const std::string& path);
+
+// From now on SIGINT and SIGTERM (Ctrl+C, Ctrl+Break, a console closed)
+// end nothing at once: they are noted, and the long runs look at
+// InterruptSignal between their steps, clean up and end. A signal the
+// program was started with ignored (a background job's SIGINT) stays
+// ignored.
+void CatchInterrupts();
+// The signal that asked the program to stop (SIGINT 2, SIGTERM 15), or 0.
+int InterruptSignal();
+// Its name: "SIGINT", "SIGTERM".
+const char* SignalName(int signal);
 
 // How a command ended, from its status: "exit status 1", "killed by
 // signal 9", ...

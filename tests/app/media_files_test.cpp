@@ -18,6 +18,10 @@
 
 #ifndef _WIN32
 #include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <thread>
 #endif
 
 namespace {
@@ -143,16 +147,16 @@ TEST(VideoPipeTest, AnEncoderThatStopsEarlyIsReportedWithItsLastLine) {
       {"disk full after a few frames",
        "head -c 500000 > /dev/null; echo 'frame=1' >&2; echo 'Error writing: No space left on device' >&2; exit 228",
        "ffmpeg exit status 228: Error writing: No space left on device"},
-      {"killed", "kill -9 $$", "ffmpeg exit status 137 (killed by signal 9)"},
+      {"killed", "kill -9 $$", "ffmpeg killed by signal 9"},
   };
   std::vector<uint8_t> picture(320 * 200 * 3, 0x40);
   for (const Case& c : cases) {
-    const std::string script = dir + "/encoder.sh", log = dir + "/encoder.log";
+    const std::string script = dir + "/encoder.sh";
     std::FILE* f = std::fopen(script.c_str(), "wb");
     std::fprintf(f, "#!/bin/sh\n%s\n", c.script);
     std::fclose(f);
     app::VideoPipe pipe;
-    ASSERT_TRUE(pipe.Open("sh " + script, log)) << c.what;
+    ASSERT_TRUE(pipe.Open("sh " + script)) << c.what;
     bool written = true;
     for (int i = 0; i < 200 && written; ++i) written = pipe.Write(picture.data());
     EXPECT_FALSE(written) << c.what;
@@ -161,9 +165,13 @@ TEST(VideoPipeTest, AnEncoderThatStopsEarlyIsReportedWithItsLastLine) {
     EXPECT_EQ(pipe.Failure().rfind(c.says, 0), 0u) << c.what << ": " << pipe.Failure();
   }
   std::string why;
-  EXPECT_FALSE(app::RunLoggedCommand("sh -c \"echo first >&2; echo 'last words' >&2; exit 2\"", dir + "/run.log", &why));
+  EXPECT_FALSE(app::RunLoggedCommand("sh -c \"echo first >&2; echo 'last words' >&2; exit 2\"", &why));
   EXPECT_EQ(why, "exit status 2: last words");
-  EXPECT_TRUE(app::RunLoggedCommand("true", dir + "/run.log", &why));
+  EXPECT_TRUE(app::RunLoggedCommand("true", &why));
+  // What the encoder says is kept in memory: nothing is written beside.
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>({"encoder.sh"}));
 }
 #endif
 
@@ -173,17 +181,22 @@ TEST(VideoPipeTest, AnEncoderThatStopsEarlyIsReportedWithItsLastLine) {
 TEST(OutputFileTest, AppearsOnlyWhenWhole) {
   const std::string dir = test::MakeTempFolder("output");
   const std::string path = dir + "/out.bin";
-  const std::string part = app::OutputFile::TemporaryName(path);
+  const auto files = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    return names;
+  };
   {
     app::OutputFile out;
     ASSERT_TRUE(out.Open(path));
     std::fputs("new", out.File());
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_TRUE(std::filesystem::exists(part));
+    EXPECT_TRUE(std::filesystem::exists(out.Writing()));
+    EXPECT_EQ(std::filesystem::path(out.Writing()).parent_path(), std::filesystem::path(dir));
     ASSERT_TRUE(out.Commit());
   }
   EXPECT_EQ(ReadAll(path), std::vector<uint8_t>({'n', 'e', 'w'}));
-  EXPECT_FALSE(std::filesystem::exists(part));
+  EXPECT_EQ(files(), std::vector<std::string>({"out.bin"}));
   for (bool discardByHand : {true, false}) {
     app::OutputFile out;
     ASSERT_TRUE(out.Open(path));
@@ -191,9 +204,10 @@ TEST(OutputFileTest, AppearsOnlyWhenWhole) {
     if (discardByHand) out.Discard();
   }  // going out of scope discards too
   EXPECT_EQ(ReadAll(path), std::vector<uint8_t>({'n', 'e', 'w'}));
-  EXPECT_FALSE(std::filesystem::exists(part));
+  EXPECT_EQ(files(), std::vector<std::string>({"out.bin"}));
   app::OutputFile missing;
   EXPECT_FALSE(missing.Open(dir + "/no/such/folder/out.bin"));
+  EXPECT_EQ(missing.Error(), "no such file or directory");
 }
 
 #ifndef _WIN32
@@ -207,7 +221,7 @@ TEST(OutputFileTest, DevicesAreWrittenDirectlyAndAFullOneFails) {
   ok = wav.Close() && ok;
   EXPECT_FALSE(ok);
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
-  EXPECT_FALSE(std::filesystem::exists("/dev/full.part"));
+  EXPECT_EQ(wav.Error(), "no space left on device");
   const uint8_t picture[4 * 4 * 3] = {};
   EXPECT_FALSE(app::WritePng("/dev/full", picture, 4, 4, 4, 4));
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
@@ -243,6 +257,94 @@ TEST(OutputFileTest, AFullDiskLeavesNoTruncatedFile) {
   std::vector<std::string> left;
   for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>({"small.png"}));
+}
+#endif
+
+// Every run writes under a temporary name of its own, made exclusively:
+// two runs writing one name never touch each other's files, and the name
+// fits beside any legal final name (NAME_MAX is 255 bytes on Linux).
+TEST(OutputFileTest, TwoWritersOfOneNameKeepToTheirOwnFiles) {
+  const std::string dir = test::MakeTempFolder("two");
+  const std::string path = dir + "/same.wav";
+  app::OutputFile a, b;
+  ASSERT_TRUE(a.Open(path));
+  ASSERT_TRUE(b.Open(path));
+  EXPECT_NE(a.Writing(), b.Writing());
+  std::fputs("long run", a.File());
+  std::fputs("short", b.File());
+  ASSERT_TRUE(b.Commit());
+  EXPECT_TRUE(std::filesystem::exists(a.Writing())) << "the second run took the first one's file";
+  std::fputs(", whole", a.File());
+  ASSERT_TRUE(a.Commit());
+  const std::vector<uint8_t> f = ReadAll(path);
+  EXPECT_EQ(std::string(f.begin(), f.end()), "long run, whole");
+  std::string name, error;
+  std::FILE* made = app::CreateBeside(path, ".part", &name, &error);
+  ASSERT_NE(made, nullptr);
+  std::fclose(made);
+  errno = 0;
+  EXPECT_EQ(platform::CreateNewFile(name), nullptr) << "a file that exists was opened";
+  EXPECT_EQ(errno, EEXIST);
+}
+
+TEST(OutputFileTest, TemporaryNamesFitBesideNamesOfAnyLegalLength) {
+  const std::string dir = test::MakeTempFolder("long");
+  std::string euro;
+  for (int i = 0; i < 85; ++i) euro += "\xE2\x82\xAC";  // 255 bytes of three-byte characters
+  for (const std::string& name : {std::string("a.wav"), std::string(251, 'b'), std::string(255, 'c'), euro}) {
+    const std::string temporary = std::filesystem::path(app::NameBeside(dir + "/" + name, "k3x9q2ab", ".video.mkv"))
+                                      .filename()
+                                      .string();
+    EXPECT_LE(temporary.size(), 80u) << name.size();
+    // The start of the name, cut between characters, never inside one.
+    const std::string start = temporary.substr(0, temporary.find(".k3x9q2ab"));
+    EXPECT_GE(start.size(), std::min<size_t>(name.size(), 38)) << name.size();
+    EXPECT_EQ(name.compare(0, start.size(), start), 0);
+    if (start.size() < name.size()) {
+      EXPECT_NE(static_cast<unsigned char>(name[start.size()]) & 0xC0, 0x80u);
+    }
+    app::WavWriter wav;
+    ASSERT_TRUE(wav.Open(dir + "/" + name, 44100)) << name.size() << ": " << wav.Error();
+    const int16_t samples[4] = {1, 2, 3, 4};
+    ASSERT_TRUE(wav.Write(samples, 2));
+    ASSERT_TRUE(wav.Close()) << wav.Error();
+    EXPECT_TRUE(std::filesystem::exists(dir + "/" + name)) << name.size();
+  }
+  app::OutputFile tooLong;
+  EXPECT_FALSE(tooLong.Open(dir + "/" + std::string(256, 'd')));
+  EXPECT_EQ(tooLong.Error(), "file name too long");
+}
+
+#ifndef _WIN32
+// A WAV into a pipe cannot seek back to its header: the header it sends
+// first says the length when it is known, and the streaming form (sizes
+// 0xFFFFFFFF) when it is not. A known length that the data falls short of
+// fails the WAV.
+TEST(WavWriterTest, APipeGetsTheRealHeaderOrTheStreamingForm) {
+  const std::string dir = test::MakeTempFolder("fifo");
+  const std::string fifo = dir + "/out.wav";
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  struct Case {
+    uint64_t known;
+    uint32_t written;
+    bool ok;
+    uint32_t riffSize, dataSize;
+  };
+  for (const Case& c : {Case{3, 3, true, 36 + 12, 12}, Case{app::kWavLengthUnknown, 3, true, 0xFFFFFFFF, 0xFFFFFFFF},
+                        Case{5, 3, false, 36 + 20, 20}}) {
+    std::vector<uint8_t> got;
+    std::thread reader([&] { got = ReadAll(fifo); });
+    app::WavWriter wav;
+    ASSERT_TRUE(wav.Open(fifo, 44100, c.known));
+    const int16_t samples[6] = {1, 2, 3, 4, 5, 6};
+    ASSERT_TRUE(wav.Write(samples, c.written));
+    EXPECT_EQ(wav.Close(), c.ok) << c.known;
+    reader.join();
+    ASSERT_EQ(got.size(), 44u + 4 * c.written);
+    EXPECT_EQ(shell::LoadU32(got.data() + 4), c.riffSize) << c.known;
+    EXPECT_EQ(shell::LoadU32(got.data() + 40), c.dataSize) << c.known;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  }
 }
 #endif
 

@@ -210,8 +210,17 @@ TEST_F(PackLoadTest, DamagedPacksAreRefused) {
        PackStatus::Damaged, Entry::HeadA, PackFault::ShapeDiffers, ok},
       {"lips shape with more faces", [&](auto& p) { test::PutEntry(p, Entry::LipsE, poly(0, 3)); },
        PackStatus::Damaged, Entry::LipsE, PackFault::ShapeDiffers, ok},
+      // A tree that outgrows fa1.wob, whose mapping array the trees share,
+      // may have grown, or fa1.wob may have shrunk below it alone: both are
+      // named, the tree first.
       {"tree larger than fa1.wob", [&](auto& p) { test::PutEntry(p, Entry::Fa5, poly(3, 2)); }, PackStatus::Damaged,
-       Entry::Fa5, PackFault::MappingTooShort, ok},
+       Entry::Fa5, PackFault::PairDisagrees, ok},
+      {"two trees larger than fa1.wob",
+       [&](auto& p) {
+         test::PutEntry(p, Entry::Fa5, poly(3, 2));
+         test::PutEntry(p, Entry::Fa9, poly(3, 2));
+       },
+       PackStatus::Damaged, Entry::Fa1, PackFault::SourceTooShort, ok},
       // When the entry the others are measured against is the damaged one,
       // it is the one named.
       {"head.wob, shape 0, with more vertices", [&](auto& p) { test::PutEntry(p, Entry::Head, poly(1, 2)); },
@@ -220,9 +229,18 @@ TEST_F(PackLoadTest, DamagedPacksAreRefused) {
        [&](auto& p) { test::PutEntry(p, Entry::Fa1, test::MakePolygonObject({{1, 0, 0}}, {{0, 0, 0}})); },
        PackStatus::Damaged, Entry::Fa1,
        PackFault::SourceTooShort, ok},
+      // 3muszer.wob is drawn with the mapping array of 3muszert.wob alone:
+      // when their counts disagree, either may have changed, and both are
+      // named (3muszer.wob, the object, first and in the picture).
       {"mapping source shorter than 3muszer.wob",
        [&](auto& p) { test::PutEntry(p, Entry::Muszert3, test::MakePointObject(std::vector<test::Vertex>(11))); },
-       PackStatus::Damaged, Entry::Muszer3, PackFault::MappingTooShort, ok},
+       PackStatus::Damaged, Entry::Muszer3, PackFault::PairDisagrees, ok},
+      {"3muszert.wob's vertex count one below 3muszer.wob's",
+       [&](auto& p) {
+         const uint16_t object = shell::LoadU16(at(p, Entry::Muszer3) + 4);
+         shell::StoreU16(at(p, Entry::Muszert3) + 4, static_cast<uint16_t>(object - 1));
+       },
+       PackStatus::Damaged, Entry::Muszer3, PackFault::PairDisagrees, ok},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> pack = *Pack;
@@ -246,6 +264,9 @@ TEST_F(PackLoadTest, DamagedPacksAreRefused) {
         EXPECT_NE(std::string(line).find("entry " + std::to_string(r.problem.other + 1) + " \""), std::string::npos)
             << line;
       }
+      EXPECT_EQ(std::string(line).find("either entry may be the damaged one") != std::string::npos,
+                c.fault == PackFault::PairDisagrees)
+          << line;
     }
   }
 }

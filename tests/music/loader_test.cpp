@@ -309,6 +309,55 @@ TEST_F(LoaderTest, DataPastTheEndIsCutOrSkipped) {
   music::MusicRender(out.data(), 20000);  // plays what is left without reading past it
 }
 
+// A module cut short still loads and plays what it holds, and says what it
+// lacks: patterns and sample data past the end of the file, by count.
+TEST_F(LoaderTest, AModuleCutShortSaysWhatItLacks) {
+  s3m::Module m = BasicSong();
+  m.instruments[0].loop = false;
+  m.instruments[0].samples.assign(100, 10);
+  m.instruments.push_back(m.instruments[0]);
+  m.patterns.push_back(m.patterns[0]);
+  const std::vector<uint8_t> whole = s3m::Write(m, &layout_);
+  // The writer puts the patterns before the sample data.
+  ASSERT_LT(layout_.patterns[1], layout_.sampleData[0]);
+  ASSERT_LT(layout_.sampleData[0], layout_.sampleData[1]);
+  struct Case {
+    const char* what;
+    size_t size;
+    uint16_t patternsMissing, patternsCut, samplesMissing, samplesCut;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"whole", whole.size(), 0, 0, 0, 0, "whole"},
+      {"inside the last sample", layout_.sampleData[1] + 41, 0, 0, 0, 1,
+       "past the end: sample data of instruments: 1 of 2 cut short"},
+      {"at the first sample", layout_.sampleData[0], 0, 0, 2, 0, "past the end: sample data of instruments: 2 of 2"},
+      {"inside the second pattern", layout_.patterns[1] + 4, 0, 1, 2, 0,
+       "past the end: patterns: 1 of 2 cut short, sample data of instruments: 2 of 2"},
+      {"at the first pattern", layout_.patterns[0], 2, 0, 2, 0,
+       "past the end: patterns: 2 of 2, sample data of instruments: 2 of 2"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint8_t> bytes(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(c.size));
+    ASSERT_TRUE(StartBytes(bytes)) << c.what;
+    const music::ModuleShortfall s = music::LastModuleShortfall();
+    EXPECT_EQ(music::EndsEarly(s), c.size < whole.size()) << c.what;
+    EXPECT_EQ(s.fileBytes, c.size) << c.what;
+    if (c.size < whole.size()) {
+      EXPECT_EQ(s.neededBytes, layout_.sampleData[1] + 100u) << c.what;  // where the last sample ends
+    }
+    EXPECT_EQ(s.patternsMissing, c.patternsMissing) << c.what;
+    EXPECT_EQ(s.patternsCut, c.patternsCut) << c.what;
+    EXPECT_EQ(s.samplesMissing, c.samplesMissing) << c.what;
+    EXPECT_EQ(s.samplesCut, c.samplesCut) << c.what;
+    char line[256];
+    music::DescribeModuleShortfall(s, line, sizeof line);
+    EXPECT_NE(std::string(line).find(c.says), std::string::npos) << c.what << ": " << line;
+    std::vector<int16_t> out(2 * 4410);
+    music::MusicRender(out.data(), 4410);  // what is left plays
+  }
+}
+
 TEST_F(LoaderTest, RunningOutOfMemoryReleasesEverything) {
   s3m::Module m = BasicSong();
   m.instruments.push_back(m.instruments[0]);
@@ -407,6 +456,13 @@ TEST_F(LoaderTest, LoadMusicSaysWhyTheShowIsSilent) {
        MusicLoad::Rejected, "not an S3M module"},
       {"samples named 100 times", [&](const std::string& d) { write(d + "/" + file, SharedSampleModule(4096, 100)); },
        MusicLoad::Rejected, "more than 4 times the file's 4096 bytes"},
+      {"cut short",
+       [&](const std::string& d) {
+         std::vector<uint8_t> song = s3m::Write(BasicSong());
+         song.resize(song.size() / 2);
+         write(d + "/" + file, song);
+       },
+       MusicLoad::Playing, "hollowmr.s3m in folder /f ends early"},
       {"whole", [&](const std::string& d) { write(d + "/" + file, s3m::Write(BasicSong())); }, MusicLoad::Playing, ""},
   };
   music::SetMusicRoute(music::MusicRoute::Offline);
@@ -417,7 +473,7 @@ TEST_F(LoaderTest, LoadMusicSaysWhyTheShowIsSilent) {
     EXPECT_EQ(r.load, c.load) << c.what;
     EXPECT_EQ(music::LastMusicLoad().load, c.load) << c.what;
     char line[512] = "";
-    EXPECT_EQ(music::DescribeMusicLoad(r, "/f", line, sizeof line), c.load != MusicLoad::Playing) << c.what;
+    EXPECT_EQ(music::DescribeMusicLoad(r, "/f", line, sizeof line), c.says[0] != 0) << c.what;
     EXPECT_NE(std::string(line).find(c.says), std::string::npos) << c.what << ": " << line;
     if (c.load != MusicLoad::Playing) {
       EXPECT_NE(std::string(line).find("without music"), std::string::npos) << line;

@@ -1,7 +1,9 @@
 // Commands through cmd.exe, pipes by _popen, the console by _isatty.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -16,9 +18,118 @@ const char* NullDevice() { return "NUL"; }
 
 int RunShellCommand(const std::string& command) { return std::system(command.c_str()); }
 
-std::FILE* OpenPipeTo(const std::string& command) { return _popen(command.c_str(), "wb"); }
+namespace {
 
-int ClosePipe(std::FILE* pipe) { return _pclose(pipe); }
+volatile std::sig_atomic_t Interrupt = 0;
+
+extern "C" void NoteInterrupt(int signal) {
+  if (Interrupt == 0) Interrupt = signal;
+  std::signal(signal, NoteInterrupt);  // the handler is reset on each signal here
+}
+
+}  // namespace
+
+// cmd.exe has no process groups to stop and no pipes to poll: the command's
+// standard error goes to a file in the temporary folder, read at its end.
+struct Command {
+  std::string line, log, last;
+  std::FILE* pipe = nullptr;
+  bool ran = false;
+  int status = -1;
+};
+
+namespace {
+
+void ReadLog(Command* c) {
+  std::FILE* f = std::fopen(c->log.c_str(), "rb");
+  if (f) {
+    std::string line;
+    for (int ch; (ch = std::fgetc(f)) != EOF;) {
+      if (ch == '\n' || ch == '\r') {
+        if (line.find_first_not_of(" \t") != std::string::npos) c->last = line;
+        line.clear();
+      } else {
+        line.push_back(static_cast<char>(ch));
+      }
+    }
+    if (line.find_first_not_of(" \t") != std::string::npos) c->last = line;
+    std::fclose(f);
+  }
+  std::remove(c->log.c_str());
+}
+
+}  // namespace
+
+Command* StartCommand(const std::string& command, bool feedInput) {
+  char folder[MAX_PATH + 1], log[MAX_PATH + 1];
+  if (GetTempPathA(sizeof folder, folder) == 0 || GetTempFileNameA(folder, "hm", 0, log) == 0) return nullptr;
+  Command* c = new Command;
+  c->log = log;
+  c->line = command + " 2> \"" + c->log + "\"";
+  if (feedInput) {
+    c->pipe = _popen(c->line.c_str(), "wb");
+    if (!c->pipe) {
+      std::remove(c->log.c_str());
+      delete c;
+      return nullptr;
+    }
+  }
+  return c;
+}
+
+Feed FeedCommand(Command* c, const void* bytes, size_t size, int) {
+  if (Interrupt != 0) return Feed::Interrupted;
+  if (!c->pipe) return Feed::Failed;
+  return std::fwrite(bytes, 1, size, c->pipe) == size ? Feed::Done : Feed::Failed;
+}
+
+int FinishCommand(Command* c) {
+  if (!c->ran) {
+    c->ran = true;
+    if (c->pipe) {
+      c->status = _pclose(c->pipe);
+      c->pipe = nullptr;
+    } else {
+      c->status = std::system(c->line.c_str());
+    }
+    ReadLog(c);
+  }
+  return c->status;
+}
+
+void StopCommand(Command* c) { FinishCommand(c); }
+
+std::string CommandLastLine(const Command* c) { return c->last; }
+
+void FreeCommand(Command* c) {
+  if (!c) return;
+  if (c->pipe) FinishCommand(c);
+  std::remove(c->log.c_str());
+  delete c;
+}
+
+std::FILE* CreateNewFile(const std::string& path) {
+  const int fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (fd < 0) return nullptr;
+  std::FILE* f = _fdopen(fd, "wb");
+  if (!f) _close(fd);
+  return f;
+}
+
+void CatchInterrupts() {
+  for (int s : {SIGINT, SIGTERM, SIGBREAK}) std::signal(s, NoteInterrupt);
+}
+
+int InterruptSignal() { return Interrupt; }
+
+const char* SignalName(int signal) {
+  switch (signal) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGBREAK: return "SIGBREAK";
+    default: return "a signal";
+  }
+}
 
 std::string DescribeExitStatus(int status) {
   if (status == -1) return "could not be run";
