@@ -37,7 +37,7 @@ constexpr GoldenFrame kGolden[] = {
     {9, 400, 0x75f430219b31645b}, {9, 2400, 0x59d1a59bfbe3f27b}, {9, 4400, 0x9cb7e32741b49c99},
     {10, 400, 0x66aba1b8bcf5f273}, {10, 2500, 0xce209628558b820e}, {10, 4700, 0xa619a0bdcb1b7dec},
     {11, 600, 0x2553c3aa893ecd20}, {11, 3500, 0x2b2159909c764aa5}, {11, 6400, 0xb07e54b40d427b3f},
-    {12, 700, 0x42cec51df621fe38}, {12, 4000, 0x5e974bbad10c2efe}, {12, 7300, 0xcf05caab5339ce94},
+    {12, 700, 0x4831fe3dcf9513bc}, {12, 4000, 0xb4d1dd040410631e}, {12, 7300, 0xda6d8598d1c15510},
     {13, 300, 0x13a996352f1338a5}, {13, 900, 0x29b7b7fbc9dfc494}, {13, 1700, 0x1cdb4fd716706285},
 };
 constexpr size_t kCount = sizeof kGolden / sizeof kGolden[0];

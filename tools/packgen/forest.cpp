@@ -173,13 +173,19 @@ Mesh FieldStones() {
   Mesh m;
   for (int k = 0; k < 7; ++k) {
     const double a = k * 2 * M_PI / 7 + 0.3;
-    const Vec3 c = OnGround({layout::kStonesCentre.x + int32_t(std::cos(a) * 330),
-                             layout::kStonesCentre.y + int32_t(std::sin(a) * 560)});
+    // A stone that would stand in the headstone's foot keeps further out.
+    double reach = 1;
+    if (std::hypot(std::cos(a) * 330 + layout::kStonesCentre.x - layout::kHeadstone.x,
+                   std::sin(a) * 560 + layout::kStonesCentre.y - layout::kHeadstone.y) < 400)
+      reach = 1.5;
+    const Vec3 c = OnGround({layout::kStonesCentre.x + int32_t(std::cos(a) * 330 * reach),
+                             layout::kStonesCentre.y + int32_t(std::sin(a) * 560 * reach)});
     const double s = 70 + 45 * HashUnit(k, 31);
-    const uint16_t first = m.Add(c + Vec3{0, 0, s * (1.0 + 0.4 * HashUnit(k, 32))});
+    // Low and broad, half sunk: tall, they read as tents or teeth.
+    const uint16_t first = m.Add(c + Vec3{0, 0, s * (0.6 + 0.3 * HashUnit(k, 32))});
     for (int j = 0; j < 4; ++j) {
       const double b = j * M_PI / 2 + HashUnit(k, j, 33);
-      m.Add(c + Vec3{std::cos(b) * s * 1.4, std::sin(b) * s * 1.1, s * 0.25});
+      m.Add(c + Vec3{std::cos(b) * s * 1.6, std::sin(b) * s * 1.3, s * 0.2});
     }
     m.Add(c + Vec3{0, 0, -s * 0.5});
     for (int j = 0; j < 4; ++j) {
