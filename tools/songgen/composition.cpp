@@ -455,6 +455,7 @@ void Closing(Section& s, double startSeconds) {
   // section plays 0.12 s a row).
   const int fadeFrom = static_cast<int>((342.95 - startSeconds) / 0.12);
   const int fadeTo = static_cast<int>((345.5 - startSeconds) / 0.12);
+  s.Note(0, kChKick, kKick, "g3", 56);  // a deep hit on the white flash
   s.Note(0, kChDrone, kDrone, "d2", 40);
   s.Note(0, kChBass, kBass, "d2", 34);
   s.Note(0, kChPadA, kStrings, "a3", 34);
