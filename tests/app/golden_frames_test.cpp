@@ -28,7 +28,7 @@ struct GoldenFrame {
 constexpr GoldenFrame kGolden[] = {
     {1, 200, 0x70f65446f26d9703}, {1, 600, 0xee6b912918c0da6c}, {1, 1100, 0xde0fe346e51c7378},
     {2, 400, 0x77de59c037c01ad0}, {2, 2300, 0x6b10d7e390bbe76c}, {2, 4200, 0xa48692bab14bd03a},
-    {3, 300, 0xf958c3d8e565a4f7}, {3, 1900, 0xa776d1ab6a7cf706}, {3, 3500, 0xf3327f395848614f},
+    {3, 300, 0xf958c3d8e565a4f7}, {3, 1900, 0xaf4cbf24d2d9de4c}, {3, 3500, 0x2f7a4489b1fd45e3},
     {4, 600, 0x7d5165e4795e6b4e}, {4, 3400, 0x3b0c9db57c407a23}, {4, 6400, 0x001b7a7d64f1b2df},
     {5, 900, 0xde72c5d538238b2a}, {5, 5700, 0x873f2e50355cb8e7}, {5, 10500, 0x1083ec6930881492},
     {6, 800, 0xeadcb8c293a5ed00}, {6, 4500, 0x5c16fb7bfe8252a9}, {6, 8300, 0x3aa75dcd5d40d499},
@@ -37,7 +37,7 @@ constexpr GoldenFrame kGolden[] = {
     {9, 400, 0x75f430219b31645b}, {9, 2400, 0x59d1a59bfbe3f27b}, {9, 4400, 0x9cb7e32741b49c99},
     {10, 400, 0x66aba1b8bcf5f273}, {10, 2500, 0xce209628558b820e}, {10, 4700, 0xa619a0bdcb1b7dec},
     {11, 600, 0x2553c3aa893ecd20}, {11, 3500, 0x2b2159909c764aa5}, {11, 6400, 0xb07e54b40d427b3f},
-    {12, 700, 0x4831fe3dcf9513bc}, {12, 4000, 0xb4d1dd040410631e}, {12, 7300, 0xda6d8598d1c15510},
+    {12, 700, 0xc54d59ccf40b6027}, {12, 4000, 0x6ae259ffebb963ea}, {12, 7300, 0x77d4ebdeb4f10391},
     {13, 300, 0x13a996352f1338a5}, {13, 900, 0x29b7b7fbc9dfc494}, {13, 1700, 0x1cdb4fd716706285},
 };
 constexpr size_t kCount = sizeof kGolden / sizeof kGolden[0];

@@ -98,22 +98,16 @@ Mesh GroundMesh() {
 
 Vec3 OnGround(layout::Spot s, double up = 0) { return {double(s.x), double(s.y), GroundHeight(s.x, s.y) + up}; }
 
-// A concrete ledger over the grave, its sides sloping in to the lid, and a
-// narrow headstone standing against its south end, behind it as the walk
-// comes upon it. A head block as wide as the slab read as the back of a
-// couch; a headstone standing well apart read as a stone lost beside it.
+// A concrete ledger over the grave, crisp-edged, and a narrow, tall
+// headstone standing against its south end, behind it as the walk comes
+// upon it. A head block as wide as the slab read as the back of a couch,
+// sloping sides as a sheet over a bed, a headstone set apart as a stone
+// lost beside it.
 Mesh Slab() {
   Mesh m;
   const Vec3 c = OnGround(layout::kTomb1, -30);
-  const size_t ledger = m.vertices.size();
-  AddBox(m, c + Vec3{-230, -440, 0}, c + Vec3{230, 440, 200});
-  for (size_t i = ledger; i < m.vertices.size(); ++i) {
-    Vec3& v = m.vertices[i];
-    if (v.z < c.z + 100) continue;
-    v.x = c.x + (v.x - c.x) * 0.86;
-    v.y = c.y + (v.y - c.y) * 0.93;
-  }
-  AddBox(m, c + Vec3{-150, -530, 0}, c + Vec3{150, -445, 620});
+  AddBox(m, c + Vec3{-220, -440, 0}, c + Vec3{220, 440, 180});
+  AddBox(m, c + Vec3{-120, -535, 0}, c + Vec3{120, -440, 760});
   return m;
 }
 
