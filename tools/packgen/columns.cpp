@@ -96,7 +96,12 @@ Picture MetalColours() {
       Rgb c = Scale(Hex(0x5a7898), 0.3 + 0.8 * lit * lit + wear);
       c = Scale(c, 1 + 0.15 * collar - 0.5 * edge);
       c = Mix(c, Hex(0xd8e4f4), Rivet(u, y) * 0.8);
-      if (Crest(u)) c = Scale(Hex(0x1a2230), 0.9 + 0.25 * (1 - edge) + wear);
+      // The crests fill the shadow side: a little lighter than black and
+      // mottled down their length, so that side reads as dim metal rather
+      // than a flat dark strip.
+      if (Crest(u))
+        c = Scale(Hex(0x222c3c), 0.85 + 0.25 * (1 - edge) + wear + 0.25 * Fractal2(u / 3.0, y / 9.0, 504, 3, 40) +
+                                     0.12 * collar);
       if (Fractal2(u / 10.0, y / 14.0, 503, 3, 12) > 0.5) c = Mix(c, Scale(Hex(0x6a3a20), Crest(u) ? 0.4 : 1), 0.55);  // rust
       p.At(u, y) = c;
     }

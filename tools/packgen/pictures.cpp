@@ -204,7 +204,7 @@ Picture Moor() {
     const double near = 150 + 10 * Fractal2(x / 50.0, 3.5, 422, 4);
     for (int y = 0; y < 200; ++y) {
       Rgb c = Mix(Hex(0x02030a), Hex(0x1a2438), y / 130.0);
-      const double moon = std::hypot(x - 250, y - 38);
+      const double moon = std::hypot(x - 284, y - 30);  // clear of the column's edge
       c = Mix(c, Hex(0xc8d0dc), Clamp(1.6 - moon / 10, 0, 1));
       c = Mix(c, Hex(0x40506c), Clamp(0.5 - moon / 120, 0, 1));
       if (HashUnit(x, y, 423) > 0.997 && y < 100) c = Hex(0x9aa0b0);  // stars
@@ -215,12 +215,19 @@ Picture Moor() {
       p.At(x, y) = c;
     }
   }
-  // Two dead trees on the skyline, away from the column.
-  for (double tx : {28.0, 300.0}) {
-    Line(p, tx, 160, tx + 3, 96, 4, Hex(0x030304));
-    for (int b = 0; b < 5; ++b) {
-      const double y = 110 + b * 9, s = b % 2 ? 1 : -1;
-      Line(p, tx + 2, y, tx + 2 + s * (16 - b * 2), y - 12 + b, 1.6, Hex(0x030304));
+  // Two dead trees on the skyline, away from the column: a tall one on the
+  // left, a smaller, more bent one on the right, so the picture is not a
+  // mirror of itself.
+  struct DeadTree {
+    double x, top, lean;
+    int branches;
+  };
+  for (const DeadTree t : {DeadTree{28, 96, 3, 5}, DeadTree{302, 124, -6, 3}}) {
+    Line(p, t.x, 160, t.x + t.lean, t.top, 4, Hex(0x030304));
+    for (int b = 0; b < t.branches; ++b) {
+      const double y = t.top + 14 + b * 9, s = b % 2 ? 1 : -1;
+      const double at = t.x + t.lean * (160 - y) / (160 - t.top);
+      Line(p, at + 2, y, at + 2 + s * (16 - b * 2), y - 12 + b, 1.6, Hex(0x030304));
     }
   }
   return p;
