@@ -169,9 +169,10 @@ Indexed TunnelRock() {
     if (chip.second - chip.distance < 0.05) light *= 0.55 + 9 * (chip.second - chip.distance);  // fine fractures
     light += 14 * TileNoise(u, v, 32, 94, 3) + 8 * TileNoise(u, v, 128, 95, 1);  // grit
     if (rim < 0.035 + 0.03 * TileNoise(u, v, 16, 96, 2)) light = 6 + 20 * rim / 0.065;  // the cracks between
-    // Held down from the brightest ochre: a wall that glares everywhere
-    // hides the dark the depth brings, and the ribs' rims with it.
-    return Clamp(20 + 0.72 * light, 0, 255);
+    // Held well down from the brightest ochre: a wall that glares everywhere
+    // hides the dark the depth brings, the far end and the ribs' rims with
+    // it, and leaves the captions no dark to stand on.
+    return Clamp(12 + 0.6 * light, 0, 255);
   });
 }
 
