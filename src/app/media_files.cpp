@@ -70,6 +70,10 @@ std::FILE* CreateBeside(const std::string& path, const std::string& suffix, std:
   return nullptr;
 }
 
+bool WrittenInPlace(const std::filesystem::file_status& status) {
+  return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 bool OutputFile::Open(const std::string& path) {
   Discard();
   error_.clear();
@@ -83,7 +87,7 @@ bool OutputFile::Open(const std::string& path) {
     error_ = ReasonOf(ec);
     return false;
   }
-  const bool direct = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+  const bool direct = WrittenInPlace(status);
   path_ = path;
   if (direct) {
     errno = 0;
@@ -147,7 +151,7 @@ std::string WritableProblem(const std::string& path) {
   const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
   if (ec && status.type() != std::filesystem::file_type::not_found) return ReasonOf(ec);
   if (std::filesystem::is_directory(status)) return SystemReason(EISDIR);
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return "";
+  if (WrittenInPlace(status)) return "";
   std::string name, error;
   std::FILE* f = CreateBeside(path, ".part", &name, &error);
   if (!f) return error;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/process.h"
@@ -23,6 +24,11 @@ std::string NameBeside(const std::string& path, const std::string& tag, const st
 // file that another run made, even a moment before, is never opened. Null
 // with the reason in *error when it cannot.
 std::FILE* CreateBeside(const std::string& path, const std::string& suffix, std::string* name, std::string* error);
+
+// Whether a name is written in place rather than under a temporary name
+// beside it: one that exists and is not a regular file (a device such as
+// /dev/stdout, a FIFO, a symbolic link), as symlink_status sees it.
+bool WrittenInPlace(const std::filesystem::file_status& status);
 
 // A file that appears under its name only when it is whole: it is written
 // under a temporary name of its own beside it (so that two runs writing

@@ -92,8 +92,7 @@ std::string CaptureExtension(const std::string& out) {
 bool JoinCapture(Jobs& j, std::string* why) {
   const std::string& out = j.options->captureOut;
   std::error_code ec;
-  const std::filesystem::file_status target = std::filesystem::symlink_status(out, ec);
-  const bool direct = std::filesystem::exists(target) && !std::filesystem::is_regular_file(target);
+  const bool direct = WrittenInPlace(std::filesystem::symlink_status(out, ec));
   std::string reason;
   if (!direct && !MakeCaptureTemporary(out, CaptureExtension(out), &j.muxTemp, &reason)) {
     *why = "cannot write " + out + ": " + reason;
