@@ -30,8 +30,9 @@ inline constexpr PathKey kForestWalkPath[10] = {
 // The forest graves: on from where the walk stops, turning to the clearing,
 // then one slow arc round the slab and the marker from the north to the
 // east, rising and drawing back at the end so the last picture holds both
-// graves in the forest. The view never whips round: close to the graves a
-// fast orbit swung it through half a turn in a second.
+// graves in the forest. Past the first turn from the walk the view never
+// whips round: close to the graves a fast orbit swung it through half a
+// turn in a second.
 inline constexpr PathKey kForestGravesPath[20] = {
     {0, -1020, -2460, 585, 3100, -10, 426, 3},  // where the walk ends: the same view, so the cut reads as one walk
     {300, -1050, -2600, 560, 2967, 0, 1189, 2},  // looks at (-2600, -3000, 300)
