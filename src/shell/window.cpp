@@ -206,16 +206,16 @@ bool SetUpDisplay(const platform::DisplayBackend& backend, const DisplayOptions&
   return true;
 }
 
-void PresentFrame() {
-  Backend->TakeMessage(HandleDisplayEvent);
-  Backend->Present(PictureShown(), Display.PresentRect);
-  AdvanceDemoClock(Backend->Milliseconds());
-}
-
 void PresentHeld() {
   if (!Backend) return;
   Backend->TakeMessage(HandleDisplayEvent);
   Backend->Present(PictureShown(), Display.PresentRect);
+}
+
+// A frame moves the clock on by the time that passed; a held one does not.
+void PresentFrame() {
+  PresentHeld();
+  AdvanceDemoClock(Backend->Milliseconds());
 }
 
 void SetFrameCover(void (*cover)(uint8_t* picture)) { Cover = cover; }
