@@ -1,6 +1,7 @@
 #include "app/viewer_controls.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/jump_picture.h"
 #include "music/output.h"
@@ -60,7 +61,7 @@ void DrawKeyList(uint8_t* picture) {
   for (int i = 0; i < kKeyHelpCount; ++i) {
     DrawTextLine(picture, kKeyHelp[i][0], kLeft, top + i * kLine, kKey);
     char what[40];
-    if (i == 3 && (Steps > 0 || Muted))
+    if (std::strcmp(kKeyHelp[i][1], "volume") == 0 && (Steps > 0 || Muted))
       std::snprintf(what, sizeof what, Muted ? "volume muted" : "volume -%d db", 3 * Steps);
     else
       std::snprintf(what, sizeof what, "%s", kKeyHelp[i][1]);
