@@ -56,22 +56,24 @@ inline constexpr PathKey kForestGravesPath[20] = {
     {3800, 200, -4600, 1080, 2733, 0, 1024, 0},  // looks at (-1650, -4600, 20)
 };
 
-// The tunnel: inside the ring's tube, looking along it as the walls stream past,
-// swaying and rolling, turned a little toward the ring's inner side: there
-// the tube's bend lets the eye see furthest, and the far end falls dark.
-// While the drums are out after the title the view rolls over onto its side
-// and back, so the long flight turns a corner halfway.
+// The tunnel: inside the ring's passage, looking along the bend as the walls
+// stream past, turned in toward the ring's inner side just as far as puts
+// the far end, where the depth falls to black, in the middle of the
+// picture. The eye stays a little above the passage's middle: lower, the
+// floor comes close enough to break up. While the drums are out after the
+// title the view rolls over onto its side and back, so the long flight
+// turns a corner halfway.
 inline constexpr PathKey kTunnelPath[10] = {
-    {0, 43, 381, 0, 3072, 0, -1793, 0},  // looks at (420, -540, 0)
-    {1000, 172, 257, 80, 3020, 60, -1942, 1},  // looks at (330, -730, 0)
-    {1500, -104, 227, -100, 3145, -80, -1529, 1},  // looks at (610, -470, 10)
-    {2000, 7, 144, 0, 3072, 0, -1684, 1},  // looks at (540, -700, 0)
-    {3000, 201, 35, 120, 2980, 120, -1959, 1},  // looks at (340, -950, -20)
-    {3400, -150, -27, -150, 3167, -60, -1413, 1},  // looks at (670, -580, 0)
-    {4000, 1, -96, 50, 3024, 200, -1661, 1},  // looks at (560, -920, -20)
-    {5000, 157, -185, -80, 3122, 700, -1725, 1},  // looks at (630, -1060, 0)
-    {5800, 0, -317, 100, 3035, 900, -1504, 1},  // looks at (740, -990, 40)
-    {6912, 43, -435, 0, 3072, 0, -1519, 1},  // looks at (770, -1120, 0)
+    {0, -1237, -27, 0, 3059, 0, 2435, 0},  // looks at (441, -2514, -60)
+    {1000, -1300, -27, 80, 3037, 0, 2412, 1},  // looks at (290, -2571, -80)
+    {1500, -1180, -27, 30, 3065, 0, 2458, 1},  // looks at (583, -2454, 0)
+    {2000, -1237, -27, 0, 3072, 0, 2435, 1},  // looks at (441, -2514, 0)
+    {3000, -1330, -27, 90, 3035, 0, 2401, 1},  // looks at (215, -2599, -80)
+    {3400, -1150, -27, 20, 3068, 0, 2469, 1},  // looks at (655, -2423, 0)
+    {4000, -1237, -27, 40, 3055, 100, 2435, 1},  // looks at (441, -2514, -40)
+    {5000, -1290, -27, 30, 3065, 500, 2458, 1},  // looks at (473, -2454, 0)
+    {5800, -1200, -27, 80, 3055, 700, 2423, 1},  // looks at (434, -2543, 0)
+    {6912, -1237, -27, 0, 3072, 0, 2435, 1},  // looks at (441, -2514, 0)
 };
 
 // The laboratory: out of the cave into the room, toward the trolley in the

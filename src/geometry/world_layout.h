@@ -79,11 +79,12 @@ constexpr Spot kCross = {-2150, -4350};
 constexpr Spot kStonesCentre = {-1300, -4300};
 
 // ---- Tunnel (scene 4): a ring turning about the vertical line through the
-// pivot; the world origin lies on the ring's centre line.
+// pivot; its passage's middle line passes through (-1237, -27, 0).
 
 constexpr Point kTunnelPivot = {1963, -27, 0};
-constexpr int32_t kTunnelRingRadius = 1963;
-constexpr int32_t kTunnelTubeRadius = 760;
+constexpr int32_t kTunnelRingRadius = 3200;
+constexpr int32_t kTunnelHalfWidth = 1400;   // across the ring, in its plane
+constexpr int32_t kTunnelHalfHeight = 800;   // floor to roof is twice this
 
 // ---- Laboratory (scene 5): a tiled room with a cave opening in its east
 // wall (x = kLabRoom.hi.x) through which the flight enters.

@@ -13,25 +13,27 @@ using assets::Entry;
 
 Vec3 P(layout::Point p) { return {double(p.x), double(p.y), double(p.z)}; }
 
-// A ring-shaped tunnel: a torus about the vertical line through the pivot,
-// its tube roughened so the walls stream past as broken rock, and narrowed
-// at every other ring into a rib: ribs receding one behind another are
-// what tell the eye how deep the tunnel runs, and they stream past as the
-// ring turns. A rib narrower than 0.86 of the tube brings a wall behind the
-// eye into the picture.
+// A ring-shaped passage: a torus about the vertical line through the pivot,
+// wide and low like a cave's gallery rather than a round pipe, so that a
+// look along the bend runs far enough for the depth to fall to black: the
+// dark far end is what makes it read as a tunnel at all. Its walls are
+// roughened into broken rock, and every other ring is narrowed into a rib:
+// ribs receding one behind another tell the eye how deep the tunnel runs,
+// and they stream past as the ring turns.
 Mesh Tunnel() {
   Mesh m;
-  constexpr int around = 24, tube = 10;  // around even, so ribs alternate all the way round
+  constexpr int around = 28, tube = 9;  // around even, so ribs alternate all the way round
   const Vec3 pivot = P(layout::kTunnelPivot);
   for (int i = 0; i < around; ++i) {
     const double a = 2 * M_PI * i / around;
-    const Vec3 out{-std::cos(a), -std::sin(a), 0};  // i = 0 lies at the world origin
+    const Vec3 out{-std::cos(a), -std::sin(a), 0};  // i = 0 lies toward smaller x
     const Vec3 centre = pivot + out * layout::kTunnelRingRadius;
     for (int j = 0; j < tube; ++j) {
       const double b = 2 * M_PI * (j + 0.5) / tube;
-      const double rib = i % 2 == 0 ? 0.86 : 1.06;
-      const double r = layout::kTunnelTubeRadius * rib * (1 + 0.1 * Fractal2(i * 0.5, j * 0.7, 41, 2, 0));
-      m.Add(centre + out * (std::cos(b) * r) + Vec3{0, 0, std::sin(b) * r * 0.9});
+      const double rib = i % 2 == 0 ? 0.93 : 1.03;
+      const double rough = rib * (1 + 0.07 * Fractal2(i * 0.5, j * 0.7, 41, 2, 0));
+      m.Add(centre + out * (std::cos(b) * layout::kTunnelHalfWidth * rough) +
+            Vec3{0, 0, std::sin(b) * layout::kTunnelHalfHeight * rough});
     }
   }
   StitchClosedGrid(m, 0, around, tube, true);

@@ -117,63 +117,63 @@ Indexed Rock(uint32_t seed, std::initializer_list<Stop> palette, double crackWid
   });
 }
 
-// The nearest of a tiling set of points, one per cell, with the offset to
-// it: enough to light each broken face of rock as a tilted plane.
-struct Facet {
-  double distance, second;  // to the nearest and the next point, in cells
-  double dx, dy;            // from the point to the sample, in cells
-  uint32_t id;
-};
-Facet NearestFacet(double x, double y, uint32_t seed, int period) {
-  const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
-  Facet f{9, 9, 0, 0, 0};
-  for (int gy = cy - 1; gy <= cy + 1; ++gy)
-    for (int gx = cx - 1; gx <= cx + 1; ++gx) {
-      const auto hx = static_cast<uint32_t>(((gx % period) + period) % period);
-      const auto hy = static_cast<uint32_t>(((gy % period) + period) % period);
-      const double px = gx + 0.15 + 0.7 * HashUnit(hx, hy, seed, 1), py = gy + 0.15 + 0.7 * HashUnit(hx, hy, seed, 2);
-      const double d = std::hypot(x - px, y - py);
-      if (d < f.distance) {
-        f.second = f.distance;
-        f = {d, f.second, x - px, y - py, Hash(hx, hy, seed, 3)};
-      } else if (d < f.second) {
-        f.second = d;
-      }
-    }
-  return f;
+double Ease(double t) {
+  t = Clamp(t, 0, 1);
+  return t * t * (3 - 2 * t);
 }
 
-// The tunnel's rock: big broken faces, each a plane tilted its own way and
-// lit from above, so that neighbouring faces stand apart from bright ochre
-// to deep brown, split by black cracks. The plasma shade that drifts over it
-// then reads as light moving across rock rather than a tint on a smear.
+// The tunnel's rock, as its mapping lays it on the walls: u runs along the
+// passage and v up it (about 7 world units a texel), so a texture tile is
+// some 1,750 units of passage by 1,500 of height.
+//
+// Layered rock: beds of their own tone run along u, so on the walls they
+// are lines that converge on the far end and stream past as the ring
+// turns, the strongest sign of depth and speed the passage can give. Each
+// bed's top is a ledge catching the light from above, its foot an undercut
+// in shadow. Two seams of amber crystal glow in the cracks and light the
+// rock round them: the lights that stream out of the dark, the ones the
+// caption asks the viewer to follow.
 Indexed TunnelRock() {
-  const Palette p = Ramp({{0, 0x060302}, {40, 0x2a1a0e}, {110, 0x7a4c2a}, {180, 0xc08650}, {230, 0xecb676}, {255, 0xfff0c4}});
-  constexpr int kFacets = 4;  // 64 texels a face
-  return IndexedTexture(p, [](int u, int v) {
-    const double wu = u * kFacets / double(kTex) + 0.35 * TileNoise(u, v, 4, 91, 3);
-    const double wv = v * kFacets / double(kTex) + 0.35 * TileNoise(u, v, 4, 92, 3);
-    const Facet f = NearestFacet(wu, wv, 93, kFacets);
-    // The face's tilt: a random slope toward a random side, and how much it
-    // faces the light overall.
-    const double turn = (f.id % 1024) / 1024.0 * 2 * M_PI, tilt = 0.6 + 0.9 * ((f.id >> 10) % 256) / 256.0;
-    const double facing = 0.15 + 0.85 * ((f.id >> 18) % 256) / 256.0;
-    const double slope = tilt * (f.dx * std::cos(turn) + f.dy * std::sin(turn));
-    double light = 55 + 180 * facing + 70 * slope;
-    const double rim = f.second - f.distance;  // small near the face's edges
-    if (rim < 0.12) light += 40 * (1 - rim / 0.12) * (facing > 0.5 ? 1 : -1);  // edges catch light or fall dark
-    // Each face broken again into smaller chips, tilted a little apart.
-    const Facet chip = NearestFacet(wu * 2, wv * 2, 97, 2 * kFacets);
-    const double chipTurn = (chip.id % 1024) / 1024.0 * 2 * M_PI;
-    light += 45 * (chip.dx * std::cos(chipTurn) + chip.dy * std::sin(chipTurn)) + 20 * (((chip.id >> 12) % 256) / 256.0 - 0.5);
-    if (chip.second - chip.distance < 0.05) light *= 0.55 + 9 * (chip.second - chip.distance);  // fine fractures
-    light += 14 * TileNoise(u, v, 32, 94, 3) + 8 * TileNoise(u, v, 128, 95, 1);  // grit
-    if (rim < 0.035 + 0.03 * TileNoise(u, v, 16, 96, 2)) light = 6 + 20 * rim / 0.065;  // the cracks between
-    // Held well down from the brightest ochre: a wall that glares everywhere
-    // hides the dark the depth brings, the far end and the ribs' rims with
-    // it, and leaves the captions no dark to stand on.
-    return Clamp(12 + 0.6 * light, 0, 255);
+  // Bed boundaries in v (tile-periodic), thick and thin beds alternating.
+  static constexpr double kBeds[] = {0, 22, 58, 71, 104, 131, 150, 188, 203, 236, 256};
+  const Rgb deep = Hex(0x070504), mid = Hex(0x503822), lit = Hex(0xb88c60);
+  const Rgb glow = Hex(0xff8a26), core = Hex(0xfff2c0);
+  struct Seam { double u, v, len, tilt; };
+  static constexpr Seam kSeams[] = {{60, 58, 46, 0.18}, {188, 188, 38, -0.22}};
+  Picture p = ColourTexture([&](int u, int v) {
+    // The beds wave a little so their lines are not ruled.
+    const double wv = v + 9 * TileNoise(u, v, 4, 911, 2);
+    const double cv = std::fmod(wv + 256, 256.0);
+    int bed = 0;
+    while (bed < 9 && cv >= kBeds[bed + 1]) ++bed;
+    const double lo = kBeds[bed], hi = kBeds[bed + 1], t = (cv - lo) / (hi - lo);  // 0 at the foot, 1 at the top
+    double l = 0.25 + 0.3 * HashUnit(static_cast<uint32_t>(bed), 912);
+    l += 0.28 * Ease((t - 0.72) / 0.28);                 // the ledge at the top, lit from above
+    l *= 0.45 + 0.55 * Ease(t / 0.25);                  // the undercut at the foot, in shadow
+    // Joints across each bed: upright cracks at places of the bed's own.
+    double second;
+    uint32_t id;
+    const double d = Cells2(u / 64.0 + 0.25 * TileNoise(u, v, 8, 913, 2), (bed + 0.5) * 0.6, 914 + bed, 4, &second, &id);
+    l *= 0.85 + 0.3 * HashUnit(id, 915);                 // blocks between the joints differ a little
+    if (second - d < 0.035) l *= 0.6;                     // the joint itself
+    l += 0.12 * TileNoise(u, v, 16, 916, 3) + 0.05 * TileNoise(u, v, 64, 917, 2);  // grain and grit
+    l = Clamp(l, 0, 1);
+    Rgb c = l < 0.5 ? Mix(deep, mid, l * 2) : Mix(mid, lit, (l - 0.5) * 2);
+    // The glowing seams: a crack of crystal, and its light thrown on the
+    // rock round it (falling off over some 30 texels).
+    for (const Seam& s : kSeams) {
+      double du = std::fmod(u - s.u + 384, 256.0) - 128, dv = std::fmod(v - s.v + 384, 256.0) - 128;
+      const double along = Clamp(du / s.len, -1, 1);
+      const double across = dv - s.tilt * du - 3 * TileNoise(u, v, 16, 918, 2);
+      const double off = std::hypot(du - along * s.len, across);
+      const double pool = std::exp(-off * off / 500.0);
+      c = Mix(c, Rgb{std::min(255.0, c.r * 1.8 + 110 * pool), std::min(255.0, c.g * 1.5 + 48 * pool), c.b}, pool);
+      const double width = 2.6 * (1 - along * along) + 0.6;
+      if (off < width) c = Mix(glow, core, Ease(1 - off / width));
+    }
+    return c;
   });
+  return Quantise(p, PaletteOf(p));
 }
 
 // Granite for the stalactites: speckled, the cold grey of the hall's rock.
