@@ -115,10 +115,11 @@ inline constexpr PathKey kLabPath[25] = {
 // The dungeon: from the middle of the hall, over the first fountain, a slow
 // push in on the shackled prisoner against the north wall, then an arc
 // round him at his own height while the lights tumble about his chest,
-// from his left to his right; pulling back and up past the pillar in the
-// west, the view turns south over the hall to the green wheel and glides
-// east past the last pillar toward the blue and amber lights. The view
-// never turns fast.
+// from his left to his right; pulling back past the pillar in the west,
+// the view comes down low over the first fountain's sparks, glides toward
+// the green wheel and turns east close past the last pillar, which stands
+// dark against the blue and amber lights beyond. Low and near, the rock
+// stays in the light the depth gives it. The view never turns fast.
 inline constexpr PathKey kDungeonPath[20] = {
     {0, -200, -700, 300, 2937, 0, 246, 1},  // looks at (-2300, 4600, -900)
     {500, -600, 200, 100, 2929, 0, 243, 1},  // looks at (-2400, 4800, -1000)
@@ -131,15 +132,15 @@ inline constexpr PathKey kDungeonPath[20] = {
     {4000, -3550, 3600, -700, 2907, 0, -446, 1},  // looks at (-2450, 4950, -1150)
     {5000, -3850, 3950, -650, 2976, 0, -955, 1},  // looks at (-1500, 4200, -1000)
     {5300, -3700, 3500, -450, 2966, 0, -1143, 1},  // looks at (-1000, 3000, -900)
-    {6000, -3300, 1500, -150, 2992, 0, -1505, 1},  // looks at (0, -1500, -700)
-    {7000, -3000, -2000, -450, 3008, 0, -1510, 1},  // looks at (0, -4774, -850)
-    {7400, -1600, -3000, -550, 3035, 0, -1335, 1},  // looks at (1500, -4600, -750)
-    {7800, 0, -3300, -250, 3027, 0, -1115, 1},  // looks at (5000, -4000, -600)
-    {8000, 1500, -3000, -300, 3072, 0, -1024, 1},  // looks at (7500, -3000, -300)
-    {8300, 2500, -3200, -300, 3095, 0, -922, 3},  // looks at (8200, -2300, -100)
-    {8500, 3400, -3200, -250, 3091, 0, -898, 2},  // looks at (8500, -2200, -100)
-    {8700, 4300, -3100, -200, 3101, 0, -850, 1},  // looks at (8700, -1900, 0)
-    {9000, 5600, -3000, -150, 3101, 0, -790, 1},  // looks at (8800, -1800, 0)
+    {6000, -2900, 1700, -500, 3046, 0, -1500, 1},  // looks at (-1000, 0, -600)
+    {7000, -2300, -700, -800, 3043, 0, -1751, 1},  // looks at (-300, -4774, -1000)
+    {7400, -1500, -2100, -950, 3063, 0, -1524, 1},  // looks at (1200, -4700, -1000)
+    {7800, -300, -2900, -1000, 3122, 0, -1091, 1},  // looks at (3600, -3300, -700)
+    {8000, 600, -3100, -950, 3123, 0, -892, 1},  // looks at (5000, -2200, -600)
+    {8300, 1700, -3300, -900, 3151, 0, -877, 3},  // looks at (6500, -2200, -300)
+    {8500, 2600, -3300, -850, 3153, 0, -904, 2},  // looks at (8500, -2200, -100)
+    {8700, 3500, -3200, -750, 3163, 0, -864, 1},  // looks at (8700, -1900, 0)
+    {9000, 4900, -3000, -600, 3167, 0, -829, 1},  // looks at (8800, -1800, 0)
 };
 
 // The chair: from low in front, once round it at a distance that keeps the

@@ -226,7 +226,7 @@ void MakeNatureTextures(Content& c) {
   // The hall's rock is kept darker than what stands in it, so the pillars,
   // the stalactites and the lights read against it rather than melting into
   // one grey-blue wall.
-  c.PutTexture(Entry::Caveb3Bmp, Rock(72, {{0, 0x010203}, {95, 0x10161f}, {185, 0x2b3749}, {255, 0x5e7190}}, 0.06));
+  c.PutTexture(Entry::Caveb3Bmp, Rock(72, {{0, 0x020304}, {95, 0x161e2a}, {185, 0x3a4a60}, {255, 0x7890b0}}, 0.06));
   c.PutTexture(Entry::BarrockBmp, PillarRock());
   c.PutTexture(Entry::GranitrdBmp, Granite());
   c.PutTexture(Entry::OldwoodBmp, Planks(82, 0x090705, 0x1c150e, 0x342719));  // the laboratory's ceiling, over the lamp's light
