@@ -143,26 +143,28 @@ inline constexpr PathKey kDungeonPath[20] = {
     {9000, 4900, -3000, -600, 3167, 0, -829, 1},  // looks at (8800, -1800, 0)
 };
 
-// The chair: from low in front, once round it at a distance that keeps the
-// whole chair and the dark above it in the picture (the captions stand in
-// the top corners), in to the head ring from the front left, and back with
-// the chair held in the left third, so that "Begin." stands on the dark in
-// the middle.
+// The chair: from behind its left shoulder, low, half round it through the
+// front at one steady pace (the captions stand in the top corners), in
+// close and rising over the head ring, then sinking to look up at it as it
+// stands right of the middle, so that "Begin." stands on the dark beside
+// it. The path's easings bring it to rest at some keys and start it fast
+// at others, so each stretch covers no more ground than keeps those stops
+// and starts gentle.
 inline constexpr PathKey kChairPath[14] = {
-    {0, 0, -2700, 650, 3108, 0, 0, 0},  // looks at (0, 0, 800)
-    {500, 1350, -2300, 750, 3079, 0, 346, 0},  // looks at (0, 0, 780)
-    {800, 1750, -1200, 1000, 3011, 0, 632, 0},  // looks at (0, 0, 800)
-    {1100, 2000, -200, 1150, 2960, 0, 959, 1},  // looks at (0, 0, 800)
-    {1400, 1650, 1250, 1250, 2932, 0, 1447, 2},  // looks at (0, 0, 800)
-    {1700, 800, 2500, 1250, 2961, 0, 1846, 0},  // looks at (0, 0, 800)
-    {2000, -900, 2450, 1250, 2961, 0, 2277, 0},  // looks at (0, 0, 800)
-    {2300, -1750, 1200, 1150, 2965, 0, 2680, 1},  // looks at (0, 0, 800)
-    {2700, -2050, -250, 1250, 2932, 0, 3151, 0},  // looks at (0, 0, 800)
-    {3000, -1500, -1500, 850, 3057, 0, 3584, 1},  // looks at (0, 0, 800)
-    {3200, -800, -1900, 700, 3119, 0, 3836, 1},  // looks at (0, 0, 850)
-    {3500, -350, -1500, 1150, 3030, 0, 3947, 2},  // looks at (0, 0, 1050)
-    {3840, -300, -1700, 1400, 3039, 0, 3755, 0},  // looks at (680, 0, 1300)
-    {4800, -2600, -1500, 1100, 3018, 0, 3237, 0},  // looks at (300, -750, 850): the chair whole in the left third
+    {0, -2263, 1472, 650, 3108, 0, 2696, 0},  // looks at (0, 0, 800)
+    {500, -2376, 339, 750, 3086, 0, 2980, 0},  // looks at (0, 0, 800)
+    {800, -2184, -261, 900, 3042, 0, 3150, 0},  // looks at (0, 0, 800)
+    {1100, -1950, -779, 1000, 3010, 0, 3320, 1},  // looks at (0, 0, 800)
+    {1400, -1745, -977, 1150, 2959, 0, 3405, 2},  // looks at (0, 0, 800)
+    {1700, -1563, -1166, 1250, 2924, 0, 3490, 0},  // looks at (0, 0, 800)
+    {2000, -1085, -1373, 1350, 2873, 0, 3660, 0},  // looks at (0, 0, 800)
+    {2300, -655, -1515, 1300, 2880, 0, 3830, 1},  // looks at (0, 0, 800)
+    {2700, -429, -1800, 1000, 3002, 0, 3943, 0},  // looks at (0, 0, 800)
+    {3000, 48, -1799, 850, 3054, 0, 4113, 1},  // looks at (0, 0, 800)
+    {3200, 193, -1689, 850, 3053, 0, 4170, 1},  // looks at (0, 0, 800)
+    {3500, 387, -1552, 1150, 3026, 0, 4351, 2},  // looks at (-150, -250, 1050)
+    {3840, 688, -1663, 1500, 2906, 0, 4525, 0},  // looks at (-250, -450, 1100)
+    {4800, 1883, -674, 750, 3115, 0, 5122, 0},  // looks at (-380, -680, 900)
 };
 
 // The head (x right, y down, z away): from the whole figure in to the face,
