@@ -39,32 +39,63 @@ Rgb MossyStone(int x, int y, double top, double foot) {
   return Mix(Scale(Hex(0xc8cdc8), stone), Mix(Hex(0x6f8f40), Hex(0x3f5a26), Clamp(moss * 1.4 - 0.4, 0, 1)), moss);
 }
 
-// The makers' logo, 320x64: "mosskind" in pale weathered stone letters,
-// moss creeping up them from below, over a band of cold fog with the dark
-// line of far woods along its foot.
+// The light on lettering cut from stone, lit from the upper left: the
+// edges that face the light catch it, those turned away fall into shadow.
+// `bevel` is the letters' coverage blurred a little, so its slope is the
+// slope of a rounded edge.
+double EdgeLight(const Grey& bevel, int x, int y) {
+  const auto at = [&](int px, int py) {
+    return bevel.Get(std::clamp(px, 0, bevel.width - 1), std::clamp(py, 0, bevel.height - 1));
+  };
+  const double gx = at(x + 1, y) - at(x - 1, y), gy = at(x, y + 1) - at(x, y - 1);
+  return Clamp((0.55 * gx + 0.85 * gy) * 2.2, -1, 1);  // toward the upper left: positive
+}
+
+// A title card's lettering: mossy stone, its upper-left edges lit, its
+// lower-right ones in shadow, a cold mist glowing behind it and rising
+// off the letters' feet, the whole brightest in the middle like a lamp's
+// pool. `text` is the letters' coverage, `top` and `foot` their rows.
+Rgb CardPixel(const Grey& text, const Grey& bevel, const Grey& halo, int x, int y, double top, double foot,
+              double background) {
+  const double w = text.width, h = text.height;
+  const double pool = Clamp(1.25 - std::hypot((x - w / 2) / (w * 0.55), (y - h * 0.45) / (h * 0.9)), 0.15, 1);
+  // The mist: drifting banks behind the letters, thickest along their feet.
+  const double bank = 0.5 + 0.5 * Fractal2(x / (w / 7), y / (h / 4), 401, 4);
+  const double rise = Clamp(1 - std::fabs(y - foot) / (h * 0.45), 0, 1);
+  Rgb c = Scale(Hex(0x4a5a66), background * bank * (0.25 + 0.75 * rise) * pool);
+  // The glow behind the letters: the mist lit by them.
+  c = Mix(c, Hex(0xa8bcc8), Clamp(halo.Get(x, y) * 0.75, 0, 1) * pool);
+  const double edge = EdgeLight(bevel, x, y);
+  Rgb stone = Scale(MossyStone(x, y, top, foot), 0.55 + 0.45 * pool);
+  stone = edge > 0 ? Mix(stone, Hex(0xf4f8f0), edge * 0.85) : Scale(stone, 1 + 0.6 * edge);
+  return Mix(c, stone, text.Get(x, y));
+}
+
+// The makers' logo, 320x64: "mosskind" in pale stone letters as tall as
+// the picture allows, moss creeping up them from below, their upper edges
+// catching a cold light and a band of mist glowing behind them.
 Picture MakersLogo() {
   Picture p(320, 64);
   Grey text(320, 64);
-  const Font serif("DejaVuSerif-Bold.ttf", 40), small("DejaVuSans.ttf", 9);
+  const Font serif("DejaVuSerif-Bold.ttf", 56), small("DejaVuSans.ttf", 8, true);
   const std::string word = "mosskind";
-  serif.Draw(text, (320 - serif.Measure(word, 3)) / 2, 42, word, 1, 3);
+  const int spacing = 1;
+  serif.Draw(text, (320 - serif.Measure(word, spacing)) / 2, 51, word, 1, spacing);
   Grey under(320, 64);
-  small.Draw(under, (320 - small.Measure("p r e s e n t s")) / 2, 58, "p r e s e n t s", 1);
-  const Grey glow = Blur(text, 4);
+  const std::string presents = "p r e s e n t s";
+  small.Draw(under, (320 - small.Measure(presents)) / 2, 62, presents, 1);
+  const Grey bevel = Blur(text, 1), halo = Blur(text, 6);
+  const double top = 51 - serif.Above(word), foot = 51;
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 320; ++x) {
-      // The fog: drifting banks, brightest along the middle of the band and
-      // gone at its edges.
-      const double fog = 0.45 + 0.55 * Fractal2(x / 46.0, y / 14.0, 401, 4);
-      const double band = std::min(1.0, std::min(y, 63 - y) / 14.0);
-      Rgb c = Scale(Hex(0x3a464c), fog * band);
-      // A ragged line of far woods, dark against the fog, along its foot.
-      const double treeLine = 52 - 7 * std::fabs(Fractal2(x / 14.0, 0.5, 404, 3)) - 3 * Fractal2(x / 3.0, 2.5, 406, 2);
-      if (y > treeLine) c = Scale(c, 0.3);
-      c = Mix(c, Hex(0x8a9aa0), glow.Get(x, y) * 0.5);
-      c = Mix(c, MossyStone(x, y, 20, 42), text.Get(x, y));
-      c = Mix(c, Hex(0xa8b2b6), under.Get(x, y));
-      p.At(x, y) = c;
+      Rgb c = CardPixel(text, bevel, halo, x, y, top, foot, 1);
+      // The band's top and bottom rows fade into the black screen.
+      c = Scale(c, Clamp(std::min(y + 1, 64 - y) / 6.0, 0, 1) * 0.8 + 0.2 * text.Get(x, y));
+      c = Mix(c, Hex(0xb0bcc0), under.Get(x, y));
+      // The opening's noise lines add to every byte and wrap past 255, so
+      // no byte goes above 237: a line over the brightest edge light then
+      // brightens it instead of turning it black.
+      p.At(x, y) = {std::min(c.r, 237.0), std::min(c.g, 237.0), std::min(c.b, 237.0)};
     }
   return p;
 }
@@ -82,24 +113,27 @@ Bytes TitleLogo() {
   return out;
 }
 
-// The closing credit, 240x36: the title in bold serif with a faint halo,
-// the line under it grid-fitted, so that both stand firm once the swirls
-// over them have unwound.
+// The closing credit, 240x36: the title as large as the card allows, in
+// the opening's lit mossy stone over its mist, so the show ends as it
+// began; the line under it grid-fitted, so that both stand firm once the
+// swirls over them have unwound.
 Picture Closing() {
   Grey g(240, 36), under(240, 36);
-  const Font serif("DejaVuSerif-Bold.ttf", 22), small("DejaVuSans.ttf", 10, true);
-  serif.Draw(g, (240 - serif.Measure("hollowmoor", 2)) / 2, 22, "hollowmoor", 1, 2);
+  const Font serif("DejaVuSerif-Bold.ttf", 30), small("DejaVuSans.ttf", 8, true);
+  const std::string title = "hollowmoor";
+  serif.Draw(g, (240 - serif.Measure(title, 1)) / 2, 25, title, 1, 1);
   const std::string credit = "a night on the moor by mosskind";
-  small.Draw(under, (240 - small.Measure(credit)) / 2, 33, credit, 1);
-  const Grey halo = Blur(g, 3);
+  small.Draw(under, (240 - small.Measure(credit)) / 2, 34, credit, 1);
+  const Grey bevel = Blur(g, 1), halo = Blur(g, 4);
+  const double top = 25 - serif.Above(title), foot = 25;
   Picture p(240, 36);
   for (int y = 0; y < 36; ++y)
     for (int x = 0; x < 240; ++x) {
-      const int i = y * 240 + x;
-      // The title in the opening's mossy stone, so the show ends as it began.
-      const Rgb letter = MossyStone(x, y, 6, 22);
-      p.pixels[i] = Mix(Mix(Scale(Hex(0x8090a0), std::min(1.0, halo.level[i] * 0.7)), letter, g.level[i]), Hex(0xb8bcc0),
-                        under.level[i]);
+      Rgb c = CardPixel(g, bevel, halo, x, y, top, foot, 0.8);
+      // The mist thins out before the card's edges, so they never show.
+      const double edge = Clamp(std::min(x + 1, 240 - x) / 24.0, 0, 1) * Clamp(std::min(y + 1, 36 - y) / 5.0, 0, 1);
+      c = Scale(c, edge * 0.8 + 0.2 * g.Get(x, y));
+      p.At(x, y) = Mix(c, Hex(0xc0c4c8), under.Get(x, y));
     }
   return p;
 }
