@@ -26,19 +26,19 @@ struct GoldenFrame {
 // Three moments of each scene (early, middle, late) on the virtual clock at
 // 12.5 frames per second.
 constexpr GoldenFrame kGolden[] = {
-    {1, 200, 0x70f65446f26d9703}, {1, 600, 0xee6b912918c0da6c}, {1, 1100, 0xde0fe346e51c7378},
+    {1, 200, 0x80f635efb7c6e06e}, {1, 600, 0xe09df0c421a8599c}, {1, 1100, 0x4d2c940ada10627c},
     {2, 400, 0x77de59c037c01ad0}, {2, 2300, 0x6b10d7e390bbe76c}, {2, 4200, 0xa48692bab14bd03a},
     {3, 300, 0xf958c3d8e565a4f7}, {3, 1900, 0xaf4cbf24d2d9de4c}, {3, 3500, 0x2f7a4489b1fd45e3},
     {4, 600, 0xac38706ecbf49c71}, {4, 3400, 0x0ca285618e587cc3}, {4, 6400, 0xc2826858b65bdc04},
     {5, 900, 0xde72c5d538238b2a}, {5, 5700, 0x873f2e50355cb8e7}, {5, 10500, 0x1083ec6930881492},
     {6, 800, 0x452c0d31d7143ddb}, {6, 4500, 0x85980f811e7dd874}, {6, 8300, 0x8aca7bb3db9ca40b},
-    {7, 100, 0xf540f382bb705fbc}, {7, 250, 0xb543667348ae3d00}, {7, 450, 0x50618ef68c4bf97a},
-    {8, 400, 0xfa9dfd719b3b97f4}, {8, 2300, 0xd173dda8e5e2bb1a}, {8, 4200, 0xdd9df77985128fcd},
+    {7, 100, 0x1f840ae490696c75}, {7, 250, 0xa047f8b403248abf}, {7, 450, 0xa16d083555a39f05},
+    {8, 400, 0x399d3b088c07fb3e}, {8, 2300, 0xe27503e7b883e6ea}, {8, 4200, 0xe3e49381e21e3a92},
     {9, 400, 0x6c1d36f92c6deb26}, {9, 2400, 0x79bb43a8f7f5cc93}, {9, 4400, 0x5cd6a3b337a5db1d},
-    {10, 400, 0xe84756e1a5a8fd72}, {10, 2500, 0x981d1ed5ff18fc6a}, {10, 4700, 0x178af84832eb8507},
+    {10, 400, 0xbcdf2589f80007c3}, {10, 2500, 0x2344fb1474372137}, {10, 4700, 0x88bb835f39f06b00},
     {11, 600, 0x2553c3aa893ecd20}, {11, 3500, 0x2b2159909c764aa5}, {11, 6400, 0xb07e54b40d427b3f},
     {12, 700, 0xc54d59ccf40b6027}, {12, 4000, 0x6ae259ffebb963ea}, {12, 7300, 0x77d4ebdeb4f10391},
-    {13, 300, 0x13a996352f1338a5}, {13, 900, 0x29b7b7fbc9dfc494}, {13, 1700, 0x1cdb4fd716706285},
+    {13, 300, 0x5bdc16a1a7496a46}, {13, 900, 0xefabd541717e1d2b}, {13, 1700, 0xa9a5e82205110ddb},
 };
 constexpr size_t kCount = sizeof kGolden / sizeof kGolden[0];
 

@@ -39,32 +39,63 @@ Rgb MossyStone(int x, int y, double top, double foot) {
   return Mix(Scale(Hex(0xc8cdc8), stone), Mix(Hex(0x6f8f40), Hex(0x3f5a26), Clamp(moss * 1.4 - 0.4, 0, 1)), moss);
 }
 
-// The makers' logo, 320x64: "mosskind" in pale weathered stone letters,
-// moss creeping up them from below, over a band of cold fog with the dark
-// line of far woods along its foot.
+// The light on lettering cut from stone, lit from the upper left: the
+// edges that face the light catch it, those turned away fall into shadow.
+// `bevel` is the letters' coverage blurred a little, so its slope is the
+// slope of a rounded edge.
+double EdgeLight(const Grey& bevel, int x, int y) {
+  const auto at = [&](int px, int py) {
+    return bevel.Get(std::clamp(px, 0, bevel.width - 1), std::clamp(py, 0, bevel.height - 1));
+  };
+  const double gx = at(x + 1, y) - at(x - 1, y), gy = at(x, y + 1) - at(x, y - 1);
+  return Clamp((0.55 * gx + 0.85 * gy) * 2.2, -1, 1);  // toward the upper left: positive
+}
+
+// A title card's lettering: mossy stone, its upper-left edges lit, its
+// lower-right ones in shadow, a cold mist glowing behind it and rising
+// off the letters' feet, the whole brightest in the middle like a lamp's
+// pool. `text` is the letters' coverage, `top` and `foot` their rows.
+Rgb CardPixel(const Grey& text, const Grey& bevel, const Grey& halo, int x, int y, double top, double foot,
+              double background) {
+  const double w = text.width, h = text.height;
+  const double pool = Clamp(1.25 - std::hypot((x - w / 2) / (w * 0.55), (y - h * 0.45) / (h * 0.9)), 0.15, 1);
+  // The mist: drifting banks behind the letters, thickest along their feet.
+  const double bank = 0.5 + 0.5 * Fractal2(x / (w / 7), y / (h / 4), 401, 4);
+  const double rise = Clamp(1 - std::fabs(y - foot) / (h * 0.45), 0, 1);
+  Rgb c = Scale(Hex(0x4a5a66), background * bank * (0.25 + 0.75 * rise) * pool);
+  // The glow behind the letters: the mist lit by them.
+  c = Mix(c, Hex(0xa8bcc8), Clamp(halo.Get(x, y) * 0.75, 0, 1) * pool);
+  const double edge = EdgeLight(bevel, x, y);
+  Rgb stone = Scale(MossyStone(x, y, top, foot), 0.55 + 0.45 * pool);
+  stone = edge > 0 ? Mix(stone, Hex(0xf4f8f0), edge * 0.85) : Scale(stone, 1 + 0.6 * edge);
+  return Mix(c, stone, text.Get(x, y));
+}
+
+// The makers' logo, 320x64: "mosskind" in pale stone letters as tall as
+// the picture allows, moss creeping up them from below, their upper edges
+// catching a cold light and a band of mist glowing behind them.
 Picture MakersLogo() {
   Picture p(320, 64);
   Grey text(320, 64);
-  const Font serif("DejaVuSerif-Bold.ttf", 40), small("DejaVuSans.ttf", 9);
+  const Font serif("DejaVuSerif-Bold.ttf", 56), small("DejaVuSans.ttf", 8, true);
   const std::string word = "mosskind";
-  serif.Draw(text, (320 - serif.Measure(word, 3)) / 2, 42, word, 1, 3);
+  const int spacing = 1;
+  serif.Draw(text, (320 - serif.Measure(word, spacing)) / 2, 51, word, 1, spacing);
   Grey under(320, 64);
-  small.Draw(under, (320 - small.Measure("p r e s e n t s")) / 2, 58, "p r e s e n t s", 1);
-  const Grey glow = Blur(text, 4);
+  const std::string presents = "p r e s e n t s";
+  small.Draw(under, (320 - small.Measure(presents)) / 2, 62, presents, 1);
+  const Grey bevel = Blur(text, 1), halo = Blur(text, 6);
+  const double top = 51 - serif.Above(word), foot = 51;
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 320; ++x) {
-      // The fog: drifting banks, brightest along the middle of the band and
-      // gone at its edges.
-      const double fog = 0.45 + 0.55 * Fractal2(x / 46.0, y / 14.0, 401, 4);
-      const double band = std::min(1.0, std::min(y, 63 - y) / 14.0);
-      Rgb c = Scale(Hex(0x3a464c), fog * band);
-      // A ragged line of far woods, dark against the fog, along its foot.
-      const double treeLine = 52 - 7 * std::fabs(Fractal2(x / 14.0, 0.5, 404, 3)) - 3 * Fractal2(x / 3.0, 2.5, 406, 2);
-      if (y > treeLine) c = Scale(c, 0.3);
-      c = Mix(c, Hex(0x8a9aa0), glow.Get(x, y) * 0.5);
-      c = Mix(c, MossyStone(x, y, 20, 42), text.Get(x, y));
-      c = Mix(c, Hex(0xa8b2b6), under.Get(x, y));
-      p.At(x, y) = c;
+      Rgb c = CardPixel(text, bevel, halo, x, y, top, foot, 1);
+      // The band's top and bottom rows fade into the black screen.
+      c = Scale(c, Clamp(std::min(y + 1, 64 - y) / 6.0, 0, 1) * 0.8 + 0.2 * text.Get(x, y));
+      c = Mix(c, Hex(0xb0bcc0), under.Get(x, y));
+      // The opening's noise lines add to every byte and wrap past 255, so
+      // no byte goes above 237: a line over the brightest edge light then
+      // brightens it instead of turning it black.
+      p.At(x, y) = {std::min(c.r, 237.0), std::min(c.g, 237.0), std::min(c.b, 237.0)};
     }
   return p;
 }
@@ -82,24 +113,27 @@ Bytes TitleLogo() {
   return out;
 }
 
-// The closing credit, 240x36: the title in bold serif with a faint halo,
-// the line under it grid-fitted, so that both stand firm once the swirls
-// over them have unwound.
+// The closing credit, 240x36: the title as large as the card allows, in
+// the opening's lit mossy stone over its mist, so the show ends as it
+// began; the line under it grid-fitted, so that both stand firm once the
+// swirls over them have unwound.
 Picture Closing() {
   Grey g(240, 36), under(240, 36);
-  const Font serif("DejaVuSerif-Bold.ttf", 22), small("DejaVuSans.ttf", 10, true);
-  serif.Draw(g, (240 - serif.Measure("hollowmoor", 2)) / 2, 22, "hollowmoor", 1, 2);
+  const Font serif("DejaVuSerif-Bold.ttf", 30), small("DejaVuSans.ttf", 8, true);
+  const std::string title = "hollowmoor";
+  serif.Draw(g, (240 - serif.Measure(title, 1)) / 2, 25, title, 1, 1);
   const std::string credit = "a night on the moor by mosskind";
-  small.Draw(under, (240 - small.Measure(credit)) / 2, 33, credit, 1);
-  const Grey halo = Blur(g, 3);
+  small.Draw(under, (240 - small.Measure(credit)) / 2, 34, credit, 1);
+  const Grey bevel = Blur(g, 1), halo = Blur(g, 4);
+  const double top = 25 - serif.Above(title), foot = 25;
   Picture p(240, 36);
   for (int y = 0; y < 36; ++y)
     for (int x = 0; x < 240; ++x) {
-      const int i = y * 240 + x;
-      // The title in the opening's mossy stone, so the show ends as it began.
-      const Rgb letter = MossyStone(x, y, 6, 22);
-      p.pixels[i] = Mix(Mix(Scale(Hex(0x8090a0), std::min(1.0, halo.level[i] * 0.7)), letter, g.level[i]), Hex(0xb8bcc0),
-                        under.level[i]);
+      Rgb c = CardPixel(g, bevel, halo, x, y, top, foot, 0.8);
+      // The mist thins out before the card's edges, so they never show.
+      const double edge = Clamp(std::min(x + 1, 240 - x) / 24.0, 0, 1) * Clamp(std::min(y + 1, 36 - y) / 5.0, 0, 1);
+      c = Scale(c, edge * 0.8 + 0.2 * g.Get(x, y));
+      p.At(x, y) = Mix(c, Hex(0xc0c4c8), under.Get(x, y));
     }
   return p;
 }
@@ -125,74 +159,116 @@ void Cylinder(Picture& p, double ax, double ay, double bx, double by, double r0,
     }
 }
 
-// The syringe over the pale arm, on a perforated steel table. The twirls
-// wander over this picture for half a minute, so it carries detail at every
-// place they pass: the table's grid of holes, the skin's grain, veins,
+// The syringe over the pale arm, on a perforated steel table, under one
+// lamp from the upper left. The arm is the lightest thing in the picture
+// and the lamp's pool is centred on the crease where the needle goes in;
+// the table falls to black toward the corners, cold blue-grey so that the
+// blood in the barrel and the bead at the needle are the only red. The
+// twirls wander over this picture for half a minute, so it carries detail
+// at every place they pass: the grid of holes, the skin's grain, veins,
 // creases and old needle marks bend visibly as a swirl goes by.
 Picture Injection() {
   Picture p(320, 200);
+  // The lamp's pool: brightest on the crease, gone at the corners.
+  const auto pool = [](double x, double y) {
+    return Clamp(1.15 - std::hypot((x - 165) / 190.0, (y - 105) / 125.0), 0.04, 1);
+  };
+  // The arm's axis, from the lower left up to the right: used for its
+  // shadow on the table.
+  const double ax = -20, ay = 190, bx = 340, by = 70;
+  const double len = std::hypot(bx - ax, by - ay), nx = -(by - ay) / len, ny = (bx - ax) / len;
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
-      const double vignette = Clamp(1 - 0.75 * std::hypot((x - 170) / 200.0, (y - 100) / 140.0), 0.08, 1);
-      // Brushed steel in a dim red light, holes every 12 pixels in staggered
-      // rows, rust creeping from some of them.
+      const double light = pool(x, y);
+      // Brushed steel, cold, holes every 12 pixels in staggered rows, a
+      // little rust creeping from some of them.
       const double brush = 0.85 + 0.1 * Noise2(x / 40.0, y / 1.5, 413) + 0.1 * Fractal2(x / 30.0, y / 30.0, 411, 3);
-      Rgb c = Scale(Mix(Hex(0x4a2a2c), Hex(0x6a4a48), 0.5 + 0.5 * Noise2(x / 90.0, y / 60.0, 414)), vignette * brush);
+      Rgb c = Scale(Mix(Hex(0x3a4450), Hex(0x5a6470), 0.5 + 0.5 * Noise2(x / 90.0, y / 60.0, 414)), light * light * brush * 1.5);
       const int row = (y + 6) / 12;
       const double hx = std::fmod(x + (row % 2) * 6.0 + 600, 12.0) - 6, hy = std::fmod(y + 6.0, 12.0) - 6;
       const double hole = std::hypot(hx, hy);
-      const double rust = Clamp(Fractal2(x / 25.0, y / 25.0, 415, 3) * 1.6 - 0.2, 0, 1);
-      c = Mix(c, Scale(Hex(0x5a2410), vignette), rust * Clamp(1.2 - hole / 7, 0, 1));
-      if (hole < 3.2) c = Mix(c, Hex(0x050202), Clamp(3.2 - hole, 0, 1));               // the hole
-      else if (hole < 4.4 && hx + hy < 0) c = Mix(c, Scale(Hex(0xb89890), vignette), 0.5);  // its lit rim
+      const double rust = Clamp(Fractal2(x / 25.0, y / 25.0, 415, 3) * 1.6 - 0.5, 0, 1);
+      c = Mix(c, Scale(Hex(0x4a3020), light), rust * Clamp(1.2 - hole / 7, 0, 1));
+      if (hole < 3.2) c = Mix(c, Hex(0x020203), Clamp(3.2 - hole, 0, 1));                        // the hole
+      else if (hole < 4.4 && hx + hy > 0) c = Mix(c, Scale(Hex(0xb8c4d0), light * light), 0.6);  // its lit far rim
+      // The arm's shadow on the table, cast down and to the right of it.
+      const double across = (x - ax) * nx + (y - ay) * ny;  // negative below the arm
+      const double shadow = Clamp((-across - 40) / 34, 0, 1) * Clamp((-across - 40) / 6, 0, 1);
+      c = Scale(c, 1 - 0.75 * Clamp(1 - shadow, 0, 1) * Clamp((-across - 40) / 3, 0, 1) * Clamp((100 + across) / 30, 0, 1));
       p.At(x, y) = c;
     }
   // The arm, lying across from the lower left, the elbow's crease mid-picture.
-  Cylinder(p, -20, 190, 340, 70, 62, 48, Hex(0xd8c6ba), 0.15, 1);
-  // Skin grain: pores and faint blotches, only on the arm.
+  Cylinder(p, ax, ay, bx, by, 62, 48, Hex(0xf0ddd0), 0.25, 1);
+  // Skin grain, blotches and the lamp's fall-off, only on the arm.
   for (int y = 0; y < 200; ++y)
     for (int x = 0; x < 320; ++x) {
       const Rgb c = p.Get(x, y);
-      if (c.r < 120 || c.r - c.b < 10) continue;  // not skin
+      if (c.r < 90 || c.r - c.b < 10) continue;  // not skin
       const double grain = 0.94 + 0.06 * Fractal2(x / 3.0, y / 3.0, 416, 2) + 0.05 * Fractal2(x / 18.0, y / 12.0, 417, 3);
       const double blotch = Clamp(Fractal2(x / 22.0, y / 22.0, 418, 3) - 0.35, 0, 1);
-      p.At(x, y) = Mix(Scale(c, grain), Hex(0xc08a80), blotch * 0.5);
+      const double light = 0.35 + 0.75 * pool(x, y);
+      p.At(x, y) = Scale(Mix(Scale(c, grain), Hex(0xc89890), blotch * 0.4), light);
     }
   for (int k = 0; k < 5; ++k) {  // veins, branching across the inner arm
     double x = 10 + k * 9, y = 168 + k * 5;
     for (int s = 0; s < 42; ++s) {
-      const double nx = x + 7.5, ny = y - 2.5 + 3.5 * Noise2(s / 3.0, k, 412);
-      Line(p, x, y, nx, ny, 2.0 - 0.25 * k, Hex(0x5a6090), 0.55);
-      x = nx;
-      y = ny;
+      const double nx2 = x + 7.5, ny2 = y - 2.5 + 3.5 * Noise2(s / 3.0, k, 412);
+      Line(p, x, y, nx2, ny2, 2.2 - 0.25 * k, Scale(Hex(0x4a5890), 0.5 + 0.6 * pool(x, y)), 0.5);
+      x = nx2;
+      y = ny2;
     }
   }
   for (int k = 0; k < 4; ++k) {  // the elbow's creases
     const double cx = 150 + k * 7, cy = 128 - k * 3;
     for (int s = -6; s < 6; ++s)
       Line(p, cx + s * 3, cy + 0.08 * s * s - s * 1.2, cx + s * 3 + 3, cy + 0.08 * (s + 1) * (s + 1) - (s + 1) * 1.2, 1,
-           Hex(0x8a6a62), 0.45);
+           Hex(0x7a5a52), 0.5);
   }
   for (int k = 0; k < 60; ++k) {  // fine hairs along the outer arm
     const double x = 10 + HashUnit(k, 1, 419) * 300, y = 150 - x * 0.33 + 40 + HashUnit(k, 2, 419) * 30;
-    Line(p, x, y, x + 4, y - 1.5 - HashUnit(k, 3, 419), 0.7, Hex(0x6a5048), 0.5);
+    Line(p, x, y, x + 4, y - 1.5 - HashUnit(k, 3, 419), 0.7, Hex(0x5a4038), 0.45);
   }
-  for (int k = 0; k < 7; ++k)  // old needle marks along the vein, healing
-    Disc(p, 120 + k * 8.5, 150 - k * 4.5 + 2 * Noise2(k, 0.5, 420), 1.6, Hex(0x6a1010), 0.5 + 0.06 * k);
-  Disc(p, 176, 118, 4, Hex(0x7a0a0a), 0.85);  // where the needle went in before
-  Disc(p, 170, 124, 3, Hex(0x6a0808), 0.6);
+  for (int k = 0; k < 7; ++k)  // old needle marks along the vein, bruised round
+  {
+    const double mx = 120 + k * 8.5, my = 150 - k * 4.5 + 2 * Noise2(k, 0.5, 420);
+    Disc(p, mx, my, 3.5, Hex(0x8a6a80), 0.25, 3);
+    Disc(p, mx, my, 1.4, Hex(0x6a1010), 0.6 + 0.05 * k);
+  }
+  // The syringe's shadow on the skin, down and to the left of it: the lamp
+  // stands above and to the upper left, so it falls toward the viewer.
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const double t = Clamp(((x - 296.0) * -110 + (y - 40.0) * 80) / (110.0 * 110 + 80 * 80), 0, 1);
+      const double d = std::hypot(x - (296 - 110 * t), y - (40 + 80 * t));
+      p.At(x, y) = Scale(p.Get(x, y), 1 - 0.55 * Clamp((17 - d) / 8, 0, 1));
+    }
   // The syringe from the upper right down to the crease: plunger, barrel
   // with dark red inside, needle.
-  Cylinder(p, 318, 6, 262, 44, 9, 9, Hex(0x9aa0a4), 0.5, 1);            // plunger rod
-  Cylinder(p, 300, 0, 330, 20, 16, 16, Hex(0xb0b6ba), 0.6, 1);          // thumb rest
-  Cylinder(p, 266, 40, 198, 86, 17, 17, Hex(0x8a1010), 0.3, 1);          // the blood inside
-  Cylinder(p, 276, 34, 192, 90, 20, 20, Hex(0xc8d8e0), 0.9, 0.35);       // glass barrel
+  Cylinder(p, 318, 6, 262, 44, 8, 8, Hex(0x8a9298), 0.6, 1);       // plunger rod
+  Cylinder(p, 300, 0, 330, 20, 16, 16, Hex(0xa8b0b8), 0.7, 1);     // thumb rest
+  Cylinder(p, 268, 39, 198, 86, 17, 17, Hex(0xa80c0c), 0.5, 1);    // the blood inside
+  Cylinder(p, 264, 42, 254, 49, 17, 17, Hex(0x202020), 0.3, 1);    // the plunger's rubber seal
+  Cylinder(p, 278, 33, 192, 90, 20, 20, Hex(0xd8e8f0), 1.0, 0.3);  // glass barrel
   for (int t = 0; t < 8; ++t) {  // scale marks
-    const double x = 262 - t * 9, y = 49 + t * 6;
+    const double x = 250 - t * 8, y = 57 + t * 5.3;
     Line(p, x, y, x + 6, y + 9, 1, Hex(0x101010), 0.7);
   }
-  Cylinder(p, 194, 89, 186, 95, 7, 5, Hex(0xa8b0b4), 0.6, 1);            // hub
-  Line(p, 187, 95, 168, 108, 1.6, Hex(0xe4ecf0), 1);                    // needle
+  Cylinder(p, 194, 89, 186, 95, 7, 5, Hex(0xb8c0c4), 0.7, 1);  // hub
+  Line(p, 187, 95, 170, 107, 1.6, Hex(0xf4f8fc), 1);           // needle
+  Line(p, 186, 95, 172, 105, 0.6, Hex(0xffffff), 1);           // its glint
+  // Where it goes in: a bead of blood, and a thin run of it down the arm.
+  Disc(p, 170, 109, 2.6, Hex(0xb00c0c), 1);
+  Disc(p, 169, 108, 0.8, Hex(0xff9a8a), 0.9);
+  double rx = 170, ry = 111;
+  for (int s = 0; s < 16; ++s) {  // the run curls down the arm's slope, thinning
+    const double nx2 = rx - 1.6 - 0.8 * std::sin(s * 0.7), ny2 = ry + 1.2 + 0.5 * std::cos(s * 0.9);
+    Line(p, rx, ry, nx2, ny2, 1.6 - s * 0.06, Hex(0x8a0808), 0.9);
+    rx = nx2;
+    ry = ny2;
+  }
+  Disc(p, rx, ry, 1.4, Hex(0x8a0808), 0.9);
+  // The glass catches the lamp in one long streak along its upper side.
+  Line(p, 262, 31, 200, 72, 1.8, Hex(0xffffff), 0.8);
   return p;
 }
 

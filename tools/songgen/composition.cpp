@@ -362,13 +362,15 @@ void Column(Section& s) {
   for (int r = 0; r < n - 8; r += 2) {
     const Chord& c = ChordAt(kColumn, 32, r);
     const int tone = c.tones[static_cast<size_t>((r / 2) % 3)] + 12;
-    s.Note(r, kChArp, kPluck, tone, (r / 2) % 4 == 0 ? 26 : 18);
-    s.Effect(r, kChArp, 'J', c.major ? 0x47 : 0x37);
+    // Plain plucks: the chord is already broken note by note, and a
+    // tick-fast arpeggio on every pluck as well turned the line into a buzz.
+    s.Note(r, kChArp, kPluck, tone, (r / 2) % 4 == 0 ? 24 : 16);
   }
-  // A held lead shimmering through the chord's arpeggio.
+  // A held glass tone shimmering through the chord's arpeggio: soft-edged
+  // and without upper harmonics, so that 25 s of it lull rather than buzz.
   for (int r = 32; r < n - 8; r += 32) {
     const Chord& c = ChordAt(kColumn, 32, r);
-    s.Note(r, kChLead, kLead, c.tones[0] + 24, 22);
+    s.Note(r, kChLead, kGlass, c.tones[0] + 24, 20);
     s.Hold(r, std::min(r + 32, n - 8), kChLead, 'J', c.major ? 0x47 : 0x37);
   }
   Pad(s, 0, n - 8, kColumn, 32, kChPadA, kStrings, 1, 0, 20);
@@ -424,7 +426,11 @@ void Fog(Section& s) {
   const int n = s.rows();
   s.Note(0, kChFx, kWind, "g3", 26);
   s.Effect(0, kChFx, 'X', 0x40);
-  s.Rhythm(0, n - 16, kChKick, kKick, "x...............", 30);
+  // The fog dissolves in from the head: its first beat is the head's
+  // heart, a muffled thump that swells in, and the kick's knock waits for
+  // the next bar.
+  s.Note(0, kChKick, kHeart, "g3", 44);
+  s.Rhythm(16, n - 16, kChKick, kKick, "x...............", 30);
   Bass(s, 0, n - 16, kMain, 32, "x...............x.......5.......", 32);
   Pad(s, 0, n - 16, kMain, 32, kChPadA, kStrings, 2, 0, 22);
   Pad(s, 0, n - 16, kMain, 32, kChPadB, kStrings, 0, 0, 20);

@@ -311,6 +311,29 @@ s3m::Instrument Lead() {
   return LoopedAdditive("lead, square and saw", a, f0, false, 48);
 }
 
+// A rubbed-glass tone: the fundamental with a faint octave and twelfth and
+// nothing above, swelling in over a tenth of a second, two voices a cycle
+// apart per loop so it beats slowly. Held for a whole chord under the
+// arpeggio command, it shimmers without the buzz of the square lead's
+// upper harmonics.
+s3m::Instrument Glass() {
+  const double f0 = MidiHz(60);
+  Additive a;
+  a.cycle = 64;
+  a.attackCycles = 24;
+  a.loopCycles = 256;
+  a.detune = {0, 1};
+  a.partial = [](int h, double) {
+    switch (h) {
+      case 1: return 1.0;
+      case 2: return 0.22;
+      case 3: return 0.08;
+      default: return 0.0;
+    }
+  };
+  return LoopedAdditive("glass, soft held tone", a, f0, true, 48);
+}
+
 s3m::Instrument Drone() {
   const double f0 = MidiHz(36);
   Additive a;
@@ -443,6 +466,7 @@ std::vector<s3m::Instrument> MakeInstruments() {
   out.push_back(Drone());
   out.push_back(Pluck());
   out.push_back(Heart());
+  out.push_back(Glass());
   return out;
 }
 

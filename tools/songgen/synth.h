@@ -25,7 +25,8 @@ enum Instrument : uint8_t {
   kDrone,    // low fifths beating slowly
   kPluck,    // plucked string for the arpeggios
   kHeart,    // soft low thump: the head's heartbeat, heard bare
-  kInstrumentCount = kHeart
+  kGlass,    // near-sine with a slow swell: the column's held arpeggio
+  kInstrumentCount = kGlass
 };
 
 // Sounding pitch (MIDI number) of each instrument at note byte C-4, so that
