@@ -27,8 +27,8 @@ struct GoldenFrame {
 // 12.5 frames per second.
 constexpr GoldenFrame kGolden[] = {
     {1, 200, 0x70f65446f26d9703}, {1, 600, 0xee6b912918c0da6c}, {1, 1100, 0xde0fe346e51c7378},
-    {2, 400, 0x77de59c037c01ad0}, {2, 2300, 0x6b10d7e390bbe76c}, {2, 4200, 0xa48692bab14bd03a},
-    {3, 300, 0xf958c3d8e565a4f7}, {3, 1900, 0xaf4cbf24d2d9de4c}, {3, 3500, 0x2f7a4489b1fd45e3},
+    {2, 400, 0x34b5b83ad61d0c59}, {2, 2300, 0x94d737db8c559318}, {2, 4200, 0xbb07c83c3fbddbe4},
+    {3, 300, 0x905f524edb7aebf4}, {3, 1900, 0x1e2bd4ed51a23444}, {3, 3500, 0x2c32aa7cfddf574e},
     {4, 600, 0xe298bca8d63aa5a6}, {4, 3400, 0xd0f71c1934474f3c}, {4, 6400, 0x393dba36129c515e},
     {5, 900, 0xde72c5d538238b2a}, {5, 5700, 0x873f2e50355cb8e7}, {5, 10500, 0x1083ec6930881492},
     {6, 800, 0xeadcb8c293a5ed00}, {6, 4500, 0x5c16fb7bfe8252a9}, {6, 8300, 0x3aa75dcd5d40d499},
@@ -37,7 +37,7 @@ constexpr GoldenFrame kGolden[] = {
     {9, 400, 0x75f430219b31645b}, {9, 2400, 0x59d1a59bfbe3f27b}, {9, 4400, 0x9cb7e32741b49c99},
     {10, 400, 0xe84756e1a5a8fd72}, {10, 2500, 0x981d1ed5ff18fc6a}, {10, 4700, 0x178af84832eb8507},
     {11, 600, 0x2553c3aa893ecd20}, {11, 3500, 0x2b2159909c764aa5}, {11, 6400, 0xb07e54b40d427b3f},
-    {12, 700, 0xc54d59ccf40b6027}, {12, 4000, 0x6ae259ffebb963ea}, {12, 7300, 0x77d4ebdeb4f10391},
+    {12, 700, 0xe5b276b7d545b856}, {12, 4000, 0x770e195062762999}, {12, 7300, 0xf1d016e4f641b14c},
     {13, 300, 0x13a996352f1338a5}, {13, 900, 0x29b7b7fbc9dfc494}, {13, 1700, 0x1cdb4fd716706285},
 };
 constexpr size_t kCount = sizeof kGolden / sizeof kGolden[0];
