@@ -27,33 +27,34 @@ inline constexpr PathKey kForestWalkPath[10] = {
     {4300, -405, -2340, 495, 3210, 75, -3750, 2}, {4608, -1020, -2460, 585, 3100, -10, -3670, 3},
 };
 
-// The forest graves: on from where the walk stops, turning to the clearing,
-// then one slow arc round the slab and the marker from the north to the
-// east, rising and drawing back at the end so the last picture holds both
-// graves in the forest. Past the first turn from the walk the view never
-// whips round: close to the graves a fast orbit swung it through half a
-// turn in a second.
+// The forest graves: on from where the walk stops, still walking west as
+// the view turns left to the clearing (never faster than the turns of the
+// rest of the show), a push toward the ledger's headstone, then round to
+// the west of the ledger to the marker, rising and drawing back over both.
+// The flight keeps north-west of the concrete: the faces seen from there
+// are the ones whose texels carry the headstone's letters and the light of
+// the ledger's top apart from its sides.
 inline constexpr PathKey kForestGravesPath[20] = {
     {0, -1020, -2460, 585, 3100, -10, 426, 3},  // where the walk ends: the same view, so the cut reads as one walk
-    {300, -1050, -2600, 560, 2967, 0, 1189, 2},  // looks at (-2600, -3000, 300)
-    {500, -1100, -2800, 540, 2959, 0, 1648, 3},  // looks at (-2050, -4150, 250)
-    {700, -1150, -3050, 520, 2887, 0, 1888, 1},  // looks at (-1500, -4450, 100)
-    {900, -1300, -3300, 500, 2844, 0, 2076, 1},  // looks at (-1250, -4450, 80)
-    {1100, -1390, -3150, 480, 2890, 0, 1991, 1},  // looks at (-1500, -4400, 120)
-    {1300, -1260, -3110, 460, 2906, 0, 1902, 3},  // looks at (-1550, -4380, 120)
-    {1500, -1120, -3090, 440, 2791, 0, 1811, 2},  // looks at (-1600, -4350, -180)
-    {1600, -992, -3058, 440, 2809, 0, 1722, 2},  // most of the way on, so the eased start after it is gentle
-    {1750, -960, -3050, 440, 2813, 0, 1700, 1},  // looks at (-1700, -4300, -170)
-    {1900, -880, -3140, 470, 2809, 0, 1629, 3},  // looks at (-1750, -4300, -150)
-    {2050, -800, -3320, 520, 2781, 0, 1562, 2},  // looks at (-1750, -4350, -150)
-    {2200, -680, -3570, 570, 2875, 0, 1488, 1},  // looks at (-1700, -4450, 150)
-    {2450, -560, -4034, 674, 2805, 0, 1355, 3},  // most of the way on, so the eased stop at 2600 comes gently
-    {2600, -530, -4150, 700, 2788, 0, 1322, 1},  // looks at (-1650, -4700, 120)
-    {2800, -420, -4330, 760, 2766, 0, 1239, 1},  // looks at (-1650, -4750, 100)
-    {3000, -280, -4440, 820, 2756, 0, 1169, 1},  // looks at (-1650, -4750, 80)
-    {3300, -110, -4520, 900, 2748, 0, 1100, 1},  // looks at (-1650, -4700, 60)
-    {3500, 50, -4560, 980, 2743, 0, 1058, 3},  // looks at (-1650, -4650, 40)
-    {3800, 200, -4600, 1080, 2733, 0, 1024, 0},  // looks at (-1650, -4600, 20)
+    {300, -1230, -2560, 570, 3040, 0, 816, 2},  // walking on west, turning left toward the clearing
+    {500, -1340, -2700, 550, 2990, 0, 1076, 3},  // the turn eases off, the marker coming into view
+    {700, -1360, -2730, 545, 2985, 0, 1126, 1},  // a step on: the pause is short
+    {900, -1420, -2980, 530, 2960, 0, 1450, 1},  // the turn goes on, the clearing opening ahead
+    {1100, -1380, -3250, 520, 2930, 0, 1780, 1},  // the ledger and its headstone ahead, the marker beyond
+    {1300, -1320, -3420, 505, 2995, 0, 2075, 3},  // the push toward the headstone gathers pace
+    {1500, -1295, -3640, 485, 3007, 0, 2069, 2},  // and slows
+    {1600, -1285, -3750, 475, 3018, 0, 2068, 2},  // most of the way on, so the eased start after it is gentle
+    {1750, -1290, -3770, 475, 3023, 0, 2071, 1},  // the headstone's face over the ledger
+    {1900, -1420, -3740, 510, 2847, 0, 1988, 3},  // round to the west of the ledger
+    {2050, -1600, -3700, 560, 2798, 0, 1967, 2},  // looks at (-1700, -4500, 200)
+    {2200, -1780, -3650, 610, 2751, 0, 1881, 1},  // the marker ahead, the ledger at the left
+    {2450, -1880, -3530, 680, 2728, 0, 2111, 3},  // most of the way on, so the eased stop comes gently
+    {2600, -1895, -3510, 690, 2730, 0, 2129, 1},  // looks at (-1790, -4350, 200)
+    {2800, -1900, -3450, 740, 2698, 0, 2156, 1},  // drawing back and rising over both graves
+    {3000, -1905, -3400, 790, 2691, 0, 2173, 1},  // looks at (-1720, -4350, 150)
+    {3300, -1905, -3350, 850, 2680, 0, 2174, 1},  // looks at (-1710, -4350, 150)
+    {3500, -1905, -3310, 900, 2671, 0, 2175, 3},  // looks at (-1700, -4350, 150)
+    {3800, -1900, -3250, 980, 2656, 0, 2165, 0},  // both graves in the forest, the dead tree beyond
 };
 
 // The tunnel: inside the ring's passage, looking along the bend as the walls
@@ -184,29 +185,29 @@ inline constexpr PathKey kHeadPath[11] = {
     {7000, -100, 0, -960, -20, -68, 0, 1},  // looks at (0, 30, 0)
 };
 
-// The fog graveyard: down to the headstone, round the stones and the cross,
-// then rising to look down on the graves, whose dark ground keeps the
-// upper captions legible against the fog; once the captions are gone it
-// comes down and draws back to a level view of the cross, the headstone and
-// the stones standing apart before the trees going grey in the fog. The
-// cross is seen from a metre off with a level eye: tilting up beside it
-// would lift the ground's near face over the picture.
+// The fog graveyard: each rest a composed view. Toward the headstone and
+// its cut name, round to the cross with the dead tree beyond, turned to the
+// headstone across the stones with the cross standing at the right, then
+// high over the grave, the headstone between the upper captions and dark
+// ground behind them; at last down and back to the headstone and the cross
+// standing in the fog. Like the graves' flight it keeps north-west of the
+// headstone, whose back would show its letters mirrored.
 inline constexpr PathKey kGraveyardPath[15] = {
-    {0, -1000, -2600, 520, 2919, 0, 1880, 1},  // looks at (-1500, -4500, 50)
-    {500, -1100, -3000, 500, 2898, 0, 1888, 1},  // looks at (-1500, -4600, 50)
-    {1200, -1300, -3250, 480, 2904, 0, 1962, 1},  // looks at (-1500, -4750, 80)
-    {1950, -1450, -3500, 500, 2955, 0, 1599, 1},  // looks at (-2150, -4350, 300)
-    {2350, -1800, -3450, 480, 2904, 0, 2100, 1},  // looks at (-1700, -4700, 150)
-    {2750, -2600, -4000, 450, 2925, 0, 2712, 1},  // looks at (-1300, -4800, 100)
-    {3100, -2550, -4550, 480, 2916, 0, 3100, 1},  // looks at (-1400, -4500, 200)
-    {3600, -1900, -5400, 500, 2992, 0, 3758, 2},  // looks at (-1500, -4700, 400)
-    {4400, -1800, -5600, 520, 2937, 0, 3906, 1},  // looks at (-1500, -4600, 300)
-    {4900, -1000, -5350, 750, 2672, 0, 4554, 1},  // looks at (-1550, -4700, 150)
-    {5300, -800, -5000, 720, 2635, 0, 4818, 1},  // looks at (-1500, -4650, 100)
-    {5900, -750, -4350, 750, 2642, 0, 5317, 1},  // looks at (-1550, -4600, 100)
-    {6200, -950, -4000, 950, 2719, 0, 5754, 1},  // looks at (-1700, -5100, 150)
-    {7500, -1000, -2900, 480, 2915, 0, 5896, 1},  // looks at (-1800, -4900, -50)
-    {8000, -950, -2650, 520, 2917, 0, 5904, 1},  // looks at (-1800, -4850, -50)
+    {0, -1650, -3350, 620, 2911, 0, 1959, 1},  // the headstone and the cross in the fog ahead
+    {500, -1660, -3500, 590, 2912, 0, 1981, 1},  // a slow step toward them
+    {1200, -1600, -4300, 480, 2934, 0, 2048, 1},  // the headstone's cut cross and name
+    {1950, -1700, -3950, 520, 2925, 0, 1567, 1},  // back and round to the cross, the dead tree beyond it
+    {2350, -1820, -3850, 560, 2916, 0, 1643, 1},  // looks at (-2250, -4450, 380)
+    {2750, -1980, -3780, 600, 2888, 0, 1841, 1},  // looks at (-2250, -4600, 350)
+    {3100, -2050, -3650, 560, 2931, 0, 2236, 1},  // turned to the headstone across the stones, the cross standing at the right
+    {3600, -1940, -3880, 480, 2930, 0, 2240, 2},  // a slow step in
+    {4400, -1860, -4000, 470, 2917, 0, 2214, 1},  // and on, slowing: the eased start after a stop stays gentle
+    {4900, -1620, -4350, 780, 2501, 0, 2070, 1},  // risen over the stones: the dark ground under the upper captions, the headstone between them
+    {5300, -1600, -4380, 790, 2497, 0, 2059, 1},  // looks at (-1590, -4980, 60)
+    {5900, -1580, -4400, 800, 2492, 0, 2048, 1},  // looks at (-1580, -5000, 60)
+    {6200, -1590, -4420, 820, 2484, 0, 2048, 1},  // over the grave, the headstone at the top
+    {7500, -1650, -3300, 420, 3044, 0, 1967, 1},  // down and back: the headstone and the cross standing in the fog
+    {8000, -1660, -3200, 430, 3042, 0, 1975, 1},  // looks at (-1850, -4900, 350)
 };
 
 }  // namespace layout

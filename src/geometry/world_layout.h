@@ -74,7 +74,9 @@ constexpr int32_t kTreeClearance = 330;
 constexpr Spot kClearing = {-1500, -4500};
 constexpr Spot kTomb1 = {-1250, -4450};   // the concrete slab, long side along y
 constexpr Spot kTomb2 = {-2050, -4150};   // the wooden marker
-constexpr Spot kHeadstone = {-1500, -4750};
+// The fog's headstone stands where none of its faces shares concrete
+// texels with the ledger's: the two wear one texture.
+constexpr Spot kHeadstone = {-1600, -5050};
 constexpr Spot kCross = {-2150, -4350};
 constexpr Spot kStonesCentre = {-1300, -4300};
 

@@ -9,6 +9,8 @@
 #include "geometry/world_layout.h"
 #include "noise.h"
 #include "texture_light.h"
+#include "text.h"
+#include "texture_kit.h"
 #include "textures_nature.h"
 
 namespace packgen {
@@ -111,24 +113,50 @@ Mesh Slab() {
   return m;
 }
 
-// A wooden marker: an upright board and a cross board, nailed on.
-Mesh Marker() {
+// A wooden marker: an upright board with a cross board nailed across it,
+// settled back on its foot and turned toward the way the walk comes. The
+// marker's texture is laid down from above (its mapping takes x and y), so
+// a board standing plumb would show one row of texels stretched up its
+// height: leaning back, each board shows its own grain, nails and letters.
+constexpr double kMarkerFacing = 0.35;  // radians from facing north, toward the west
+constexpr double kMarkerLean = 0.33;    // radians back from plumb
+struct MarkerFrame {
+  Vec3 foot, across, back, up;  // up runs along the leaning board
+};
+MarkerFrame MarkerAxes() {
+  const Vec3 across{std::cos(kMarkerFacing), std::sin(kMarkerFacing), 0};
+  const Vec3 facing{-std::sin(kMarkerFacing), std::cos(kMarkerFacing), 0};
+  const Vec3 up = facing * -std::sin(kMarkerLean) + Vec3{0, 0, std::cos(kMarkerLean)};
+  return {OnGround(layout::kTomb2, -60), across, facing * -1, up};
+}
+constexpr double kUprightHalf = 85, kUprightLength = 700;
+constexpr double kArmHalf = 240, kArmLow = 430, kArmHigh = 540;
+// Board-local coordinates of a point: across the board and up along it.
+double AcrossOf(const MarkerFrame& f, Vec3 p) { return Dot(p - f.foot, f.across); }
+double AlongOf(const MarkerFrame& f, Vec3 p) { return Dot(p - f.foot, f.up); }
+
+Mesh MarkerPart(bool arm) {
   Mesh m;
-  const Vec3 c = OnGround(layout::kTomb2, -60);
-  const double lean = 40;  // it has settled forward over the years
-  const uint16_t a = m.Add(c + Vec3{-85, 0, 0});
-  m.Add(c + Vec3{85, 0, 0});
-  m.Add(c + Vec3{80 + 8, lean, 660});
-  m.Add(c + Vec3{-80 + 8, lean, 660});
+  const MarkerFrame f = MarkerAxes();
+  // The cross board lies a finger's breadth in front of the upright: close
+  // enough that the few texels the two share sit where it covers them.
+  const Vec3 front = f.back * (arm ? -6.0 : 0.0);
+  const double x0 = arm ? -kArmHalf : -kUprightHalf, x1 = -x0;
+  const double y0 = arm ? kArmLow : 0, y1 = arm ? kArmHigh : kUprightLength;
+  const uint16_t a = m.Add(f.foot + front + f.across * x0 + f.up * y0);
+  m.Add(f.foot + front + f.across * x1 + f.up * y0);
+  m.Add(f.foot + front + f.across * x1 + f.up * y1);
+  m.Add(f.foot + front + f.across * x0 + f.up * y1);
   m.Quad(a, a + 1, a + 2, a + 3);
-  // The cross board has worked loose on its nail and hangs twisted across
-  // the upright, so that from no side are both boards seen edge-on.
-  const double twist = 0.9, cs = std::cos(twist) * 240, sn = std::sin(twist) * 240;
-  const uint16_t b = m.Add(c + Vec3{-cs, lean * 0.7 - 8 - sn, 400});
-  m.Add(c + Vec3{cs, lean * 0.7 - 8 + sn, 420});
-  m.Add(c + Vec3{cs, lean * 0.8 - 8 + sn, 550});
-  m.Add(c + Vec3{-cs, lean * 0.8 - 8 - sn, 530});
-  m.Quad(b, b + 1, b + 2, b + 3);
+  return m;
+}
+
+Mesh Marker() {
+  Mesh m = MarkerPart(false);
+  const Mesh arm = MarkerPart(true);
+  const uint16_t base = static_cast<uint16_t>(m.vertices.size());
+  for (Vec3 v : arm.vertices) m.Add(v);
+  for (auto f : arm.faces) m.Tri(f[0] + base, f[1] + base, f[2] + base);
   return m;
 }
 
@@ -232,6 +260,64 @@ double NearTheGraves(Vec3 centre, Vec3, double) {
   return -std::hypot(centre.x - layout::kClearing.x, centre.y - layout::kClearing.y);
 }
 
+// ---- Marks that stay sharp: carved letters, grain and nails.
+
+// A face's lettering, drawn upright at two world units a pixel: white where
+// the stone is cut away.
+struct Plate {
+  Grey picture;
+  double width, height;  // in world units
+  Plate(double w, double h) : picture(int(w / 2), int(h / 2)), width(w), height(h) {}
+  void Cross(double cx, double top, double length, double span, double armAt, double stroke) {
+    Fill(cx - stroke / 2, top, cx + stroke / 2, top + length);
+    Fill(cx - span / 2, top + armAt, cx + span / 2, top + armAt + stroke);
+  }
+  void Fill(double x0, double y0, double x1, double y1) {
+    for (int y = std::max(0, int(y0 / 2)); y < std::min(picture.height, int(y1 / 2)); ++y)
+      for (int x = std::max(0, int(x0 / 2)); x < std::min(picture.width, int(x1 / 2)); ++x) picture.At(x, y) = 1;
+  }
+  void Line(const Font& font, const char* text, double baseline) {
+    const int w = font.Measure(text, 1);
+    font.Draw(picture, (picture.width - w) / 2, int(baseline / 2), text, 1, 1);
+  }
+  // How much of a box round (x, y), x across and y down from the plate's
+  // top left in world units, is cut: the box is about one texel, so the
+  // letters come out of the texture anti-aliased rather than ragged.
+  double Cut(double x, double y, double rx, double ry) const {
+    double sum = 0;
+    int n = 0;
+    for (int j = -2; j <= 2; ++j)
+      for (int i = -2; i <= 2; ++i, ++n) {
+        const int px = int(std::floor((x + rx * i / 2) / 2)), py = int(std::floor((y + ry * j / 2) / 2));
+        if (px >= 0 && py >= 0 && px < picture.width && py < picture.height) sum += picture.Get(px, py);
+      }
+    return sum / n;
+  }
+};
+
+// A cut in stone: the groove in shadow, worn shallower here and there.
+double Carved(double cut, Vec3 p) { return 1 - 0.7 * cut * (0.75 + 0.25 * Noise2(p.x / 40, p.z / 40, 91)); }
+
+// The moon as the stones wear it: higher than the floor's, so that tops
+// catch it and every side falls clearly darker, and a pale rim where a side
+// meets a lit top.
+const Vec3 kStoneMoon{-0.45, 0.3, 0.85};
+double StoneLight(Vec3 p, Vec3 n, double groundZ, double topZ) {
+  const double key = std::max(0.0, Dot(n, Normalised(kStoneMoon)));
+  const double fill = 0.5 + 0.5 * n.z;
+  const double contact = 1 - 0.5 * std::exp(-std::max(0.0, p.z - groundZ) / 80);
+  const double rim = n.z < 0.5 ? 0.18 * std::exp(-std::max(0.0, topZ - p.z) / 22) : 0;
+  return (0.2 + 0.85 * key + 0.1 * fill + rim) * contact;
+}
+
+// The faces that look up, north or west, away from the concrete mapping's
+// line of sight, share no texels with each other; the ones opposite (east,
+// south, down) each share theirs with one of them. These win, and the
+// flights keep to the north-west, where only these are seen.
+double FacesNorthWest(Vec3, Vec3 n, double texelsPerArea) {
+  return texelsPerArea * (0.5 + std::max(0.0, n.z)) + (Dot(n, Vec3{1, -1, -0.8}) < 0 ? 1 : 0);
+}
+
 }  // namespace
 
 void MakeForest(Content& c) {
@@ -247,16 +333,89 @@ void MakeForest(Content& c) {
   c.PutMesh(Entry::Kereszt, cross);
 
   // The light each texture wears where its objects stand.
-  LightMap concrete, fieldStones, floor;
-  PaintLight(concrete, slab, Entry::Tomb1, Moonlit);
-  PaintLight(concrete, headstone, Entry::Sirko, Moonlit);
+  LightMap concrete, fieldStones, floor, wood;
+  const Vec3 slabAt = OnGround(layout::kTomb1, -30), stoneAt = OnGround(layout::kHeadstone, -40);
+  const double slabTop = slabAt.z + 180;
+  const auto slabLight = [&](Vec3 p, Vec3 n) {
+    const bool head = p.y < slabAt.y - 440 + 0.5;
+    double l = StoneLight(p, n, GroundHeight(p.x, p.y), head ? slabAt.z + 760 : slabTop);
+    // The headstone's face stands in the ledger's shadow where the two meet.
+    if (head && n.y > 0.5) l *= 1 - 0.4 * std::exp(-std::max(0.0, p.z - slabTop) / 70);
+    return l;
+  };
+  PaintLight(concrete, slab, Entry::Tomb1, slabLight, FacesNorthWest, 1);
+  PaintLight(
+      concrete, headstone, Entry::Sirko,
+      [&](Vec3 p, Vec3 n) { return StoneLight(p, n, GroundHeight(p.x, p.y), stoneAt.z + 430); }, FacesNorthWest, 2);
   PaintLight(concrete, cross, Entry::Kereszt, Moonlit);
   PaintLight(fieldStones, stones, Entry::Kovek, Moonlit);
   PaintLight(floor, ground, Entry::Talaj3, [](Vec3 p, Vec3) { return FloorLight(p); }, NearTheGraves);
   Indexed beton = Concrete(), grave = packgen::Stones(), litter = LeafLitter();
-  ApplyLight(beton, concrete, 5);
+  ApplyLight(beton, concrete, 2);
   ApplyLight(grave, fieldStones, 2, 201);  // grey stone, then lichen
   ApplyLight(litter, floor, 1);
+
+  // The names cut into the two headstones' north faces, the ones the
+  // flights come upon.
+  // Letters some five texels high: smaller, they wear away into specks.
+  const Font small("DejaVuSans-Bold.ttf", 34, true), large("DejaVuSans-Bold.ttf", 44, true);
+  Plate slabName(240, 580);  // the ledger's headstone above the ledger
+  slabName.Cross(120, 40, 160, 110, 40, 24);
+  slabName.Line(small, "1931", 330);
+  Plate stoneName(380, 540);  // the fog's headstone, ridge to foot
+  stoneName.Cross(190, 40, 150, 104, 38, 24);
+  stoneName.Line(large, "VARGA", 300);
+  stoneName.Line(small, "1947", 390);
+  ApplyMarks(beton, concrete, [&](Vec3 p, Vec3 n, int part) {
+    if (n.y < 0.9) return 1.0;
+    if (part == 1 && p.y < slabAt.y - 440 + 0.5 && p.z > slabTop)
+      return Carved(slabName.Cut(p.x - (slabAt.x - 120), slabTop + 580 - p.z, 10, 8), p);
+    if (part == 2) return Carved(stoneName.Cut(p.x - (stoneAt.x - 190), stoneAt.z + 540 - p.z, 10, 8), p);
+    return 1.0;
+  });
+
+  // The marker's wood, grain, nails and burnt letters from where each texel
+  // lies on its board.
+  const Mesh upright = MarkerPart(false), arm = MarkerPart(true);
+  PaintLight(wood, upright, Entry::Tomb2, Moonlit, [](Vec3, Vec3, double) { return 1.0; }, 1);
+  PaintLight(wood, arm, Entry::Tomb2, Moonlit, [](Vec3, Vec3, double) { return 2.0; }, 2);
+  const MarkerFrame frame = MarkerAxes();
+  // Nomen nescio: whoever lies here came without a name.
+  const Font narrow("DejaVuSansCondensed-Bold.ttf", 42, true);
+  Plate burnt(170, 200);  // the upright below the cross board
+  burnt.Line(narrow, "N.N.", 130);
+  Indexed timber = IndexedTexture(Ramp({{0, 0x050403}, {70, 0x2a261f}, {170, 0x5e564a}, {255, 0x9c9383}}),
+                                  [](int, int) { return 255; });
+  ApplyMarks(timber, wood, [&](Vec3 p, Vec3, int part) {
+    const double a = AcrossOf(frame, p), l = AlongOf(frame, p);
+    const bool isArm = part == 2;
+    // Grain along each board: fine across it, long along it.
+    const double along = isArm ? a : l, across = isArm ? l - (kArmLow + kArmHigh) / 2 : a;
+    const double halfWidth = isArm ? (kArmHigh - kArmLow) / 2 : kUprightHalf;
+    const double grain = 0.65 * Noise2(across / 14, along / 220, isArm ? 62 : 61) + 0.35 * Noise2(across / 6, along / 90, 63);
+    double level = 195 + 50 * grain + 15 * Noise2(across / 40, along / 40, 64);
+    if (std::fabs(Noise2(across / 8, along / 400, isArm ? 66 : 65)) < 0.025) level *= 0.6;  // splits
+    // Edges worn dark and the end grain darker still.
+    level *= 0.72 + 0.28 * Clamp((halfWidth - std::fabs(across)) / 14, 0, 1);
+    const double end = isArm ? kArmHalf - std::fabs(a) : kUprightLength - l;
+    level *= 0.7 + 0.3 * Clamp(end / 18, 0, 1);
+    // Damp has crept up the foot.
+    level *= 0.55 + 0.45 * Clamp((l - 40) / 180, 0, 1);
+    // Two nails where the cross board crosses, rusted round their heads.
+    if (isArm)
+      for (double nx : {-42.0, 42.0}) {
+        const double d = std::hypot(a - nx, l - (kArmLow + kArmHigh) / 2);
+        if (d < 9) level = 40;
+        else if (d < 16) level *= 0.6 + 0.4 * (d - 9) / 7;
+      }
+    if (!isArm && l < kArmLow) {
+      const double cut = burnt.Cut(a + 85, kArmLow - 20 - l, 5, 14);
+      level *= 1 - 0.8 * cut;
+    }
+    return level / 255;
+  });
+  ApplyLight(timber, wood, 1);
+  c.PutTexture(Entry::TombwodBmp, timber);
   c.PutTexture(Entry::BetonBmp, beton);
   c.PutTexture(Entry::Grave4Bmp, grave);
   c.PutTexture(Entry::Talaj1Bmp, litter);

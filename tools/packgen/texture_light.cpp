@@ -37,7 +37,8 @@ const timeline::MappingRow& RowOf(assets::Entry e) {
 
 }  // namespace
 
-void PaintLight(LightMap& map, const Mesh& mesh, assets::Entry mappedAs, const LightAt& light, const ClaimOf& claim) {
+void PaintLight(LightMap& map, const Mesh& mesh, assets::Entry mappedAs, const LightAt& light, const ClaimOf& claim,
+                int part) {
   const timeline::MappingRow& row = RowOf(mappedAs);
   for (const auto& f : mesh.faces) {
     const Vec3 a = mesh.vertices[f[0]], b = mesh.vertices[f[1]], c = mesh.vertices[f[2]];
@@ -66,7 +67,11 @@ void PaintLight(LightMap& map, const Mesh& mesh, assets::Entry mappedAs, const L
         const size_t at = static_cast<size_t>((v & 255) * 256 + (u & 255));
         if (strength <= map.claim[at]) continue;
         map.claim[at] = strength;
-        map.light[at] = light(a + (b - a) * wb + (c - a) * wc, normal);
+        const Vec3 p = a + (b - a) * wb + (c - a) * wc;
+        map.light[at] = light(p, normal);
+        map.point[at] = p;
+        map.normal[at] = normal;
+        map.part[at] = part;
       }
   }
 }
@@ -92,6 +97,16 @@ void ApplyLight(Indexed& texture, const LightMap& map, int soften, int secondRam
     const int index = texture.pixels[i];
     const int first = index < secondRamp ? 0 : secondRamp, last = index < secondRamp ? secondRamp - 1 : 255;
     texture.pixels[i] = Byte(Clamp(first + (index - first) * light[i], first, last));
+  }
+}
+
+void ApplyMarks(Indexed& texture, const LightMap& map, const MarkAt& mark, int secondRamp) {
+  for (size_t i = 0; i < texture.pixels.size() && i < map.part.size(); ++i) {
+    if (map.part[i] < 0) continue;
+    const int index = texture.pixels[i];
+    const int first = index < secondRamp ? 0 : secondRamp, last = index < secondRamp ? secondRamp - 1 : 255;
+    const double scale = mark(map.point[i], map.normal[i], map.part[i]);
+    texture.pixels[i] = Byte(Clamp(first + (index - first) * scale, first, last));
   }
 }
 

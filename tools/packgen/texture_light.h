@@ -21,6 +21,11 @@ namespace packgen {
 struct LightMap {
   std::vector<double> light = std::vector<double>(256 * 256, 1.0);  // 1 where no face lands
   std::vector<double> claim = std::vector<double>(256 * 256, -1e300);
+  // Where the claiming face lies at the texel's centre, its outward normal
+  // and the part it was painted as: what marks (letters, nails) are drawn by.
+  std::vector<Vec3> point = std::vector<Vec3>(256 * 256);
+  std::vector<Vec3> normal = std::vector<Vec3>(256 * 256);
+  std::vector<int> part = std::vector<int>(256 * 256, -1);
 };
 
 // The light at a point of a face with the given outward normal.
@@ -31,8 +36,9 @@ using LightAt = std::function<double(Vec3 point, Vec3 normal)>;
 using ClaimOf = std::function<double(Vec3 centre, Vec3 normal, double texelsPerArea)>;
 
 // Paints the faces of `mesh`, mapped as the load phase maps `mappedAs`.
+// `part` tags the texels these faces claim, for ApplyMarks.
 void PaintLight(LightMap& map, const Mesh& mesh, assets::Entry mappedAs, const LightAt& light,
-                const ClaimOf& claim = nullptr);
+                const ClaimOf& claim = nullptr, int part = 0);
 
 // Darkens (or brightens) each texel by its light, softened over `soften`
 // texels each way. The palette is one ramp from dark to light, or several
@@ -40,6 +46,13 @@ void PaintLight(LightMap& map, const Mesh& mesh, assets::Entry mappedAs, const L
 // texel is scaled within its own ramp, so light never turns a lichen green
 // into a stone grey.
 void ApplyLight(Indexed& texture, const LightMap& map, int soften, int secondRamp = 256);
+
+// What must stay sharp where the light is softened: carved letters, nail
+// heads, grain. Each claimed texel is scaled within its ramp by
+// mark(point, normal, part) of the face that claimed it; unclaimed texels
+// keep their level.
+using MarkAt = std::function<double(Vec3 point, Vec3 normal, int part)>;
+void ApplyMarks(Indexed& texture, const LightMap& map, const MarkAt& mark, int secondRamp = 256);
 
 // Moonlight: a key light from one side above, a dim fill, and a contact
 // shadow that deepens toward the ground at height `groundZ`.

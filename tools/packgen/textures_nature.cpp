@@ -191,18 +191,6 @@ Indexed Granite() {
 // Floor planks: long boards along u, dark and scuffed.
 Indexed Planks(uint32_t seed, uint32_t dark, uint32_t mid, uint32_t light) { return WeatheredWood(seed, dark, mid, light, 8); }
 
-// The grave marker's wood, its grain running along v. The marker's boards
-// stand upright, and the ground's mapping (from x and y) runs v up the
-// upright only as far as it leans: grain along u would show there as a few
-// broad bands stacked up the board, grain along v shows as grain.
-Indexed UprightGrain(uint32_t seed, uint32_t dark, uint32_t mid, uint32_t light, int boards) {
-  Indexed t = WeatheredWood(seed, dark, mid, light, boards);
-  const std::vector<uint8_t> along = t.pixels;
-  for (int v = 0; v < t.height; ++v)
-    for (int u = 0; u < t.width; ++u) t.pixels[v * t.width + u] = along[u * t.width + v];
-  return t;
-}
-
 // The dungeon's pillars (and the laboratory's cave mouth): grey-blue rock
 // like the hall's. Both take rows from height (60/1024 texels a unit, offset
 // 484); rows 117..150 are the pillars' feet, which only the pillars reach:
@@ -221,7 +209,6 @@ Indexed PillarRock() {
 
 void MakeNatureTextures(Content& c) {
   c.PutTexture(Entry::Farrock2Bmp, Bark());
-  c.PutTexture(Entry::TombwodBmp, UprightGrain(61, 0x2a261f, 0x5e564a, 0x9c9383, 4));
   c.PutTexture(Entry::Caveb3bBmp, TunnelRock());
   // The hall's rock is kept darker than what stands in it, so the pillars,
   // the stalactites and the lights read against it rather than melting into
