@@ -61,9 +61,8 @@ inline constexpr PathKey kForestGravesPath[20] = {
 // stream past, turned in toward the ring's inner side just as far as puts
 // the far end, where the depth falls to black, in the middle of the
 // picture. The eye stays a little above the passage's middle: lower, the
-// floor comes close enough to break up. While the drums are out after the
-// title the view rolls over onto its side and back, so the long flight
-// turns a corner halfway.
+// floor comes close enough to break up. It barely rolls: on its side the
+// passage's bend no longer reads as one.
 inline constexpr PathKey kTunnelPath[10] = {
     {0, -1237, -27, 0, 3059, 0, 2435, 0},  // looks at (441, -2514, -60)
     {1000, -1300, -27, 80, 3037, 0, 2412, 1},  // looks at (290, -2571, -80)
@@ -71,9 +70,9 @@ inline constexpr PathKey kTunnelPath[10] = {
     {2000, -1237, -27, 0, 3072, 0, 2435, 1},  // looks at (441, -2514, 0)
     {3000, -1330, -27, 90, 3035, 0, 2401, 1},  // looks at (215, -2599, -80)
     {3400, -1150, -27, 20, 3068, 0, 2469, 1},  // looks at (655, -2423, 0)
-    {4000, -1237, -27, 40, 3055, 100, 2435, 1},  // looks at (441, -2514, -40)
-    {5000, -1290, -27, 30, 3065, 500, 2458, 1},  // looks at (473, -2454, 0)
-    {5800, -1200, -27, 80, 3055, 700, 2423, 1},  // looks at (434, -2543, 0)
+    {4000, -1237, -27, 40, 3055, 0, 2435, 1},  // looks at (441, -2514, -40)
+    {5000, -1290, -27, 30, 3065, 120, 2458, 1},  // looks at (473, -2454, 0)
+    {5800, -1200, -27, 80, 3055, -100, 2423, 1},  // looks at (434, -2543, 0)
     {6912, -1237, -27, 0, 3072, 0, 2435, 1},  // looks at (441, -2514, 0)
 };
 

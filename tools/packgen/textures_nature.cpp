@@ -122,54 +122,44 @@ double Ease(double t) {
   return t * t * (3 - 2 * t);
 }
 
-// The tunnel's rock, as its mapping lays it on the walls: u runs along the
-// passage and v up it (about 7 world units a texel), so a texture tile is
-// some 1,750 units of passage by 1,500 of height.
+// The tunnel's rock, as its mapping lays it on the walls: some 7 world
+// units a texel, a texture tile some 1,750 units of passage by 1,500 of
+// height. As the ring turns, the mapping swings the texture round on the
+// walls, so the rock has no grain that would read as streaks when it runs
+// across the passage: rounded blocks of their own tone, split by dark
+// cracks, with faint beds through them.
 //
-// Layered rock: beds of their own tone run along u, so on the walls they
-// are lines that converge on the far end and stream past as the ring
-// turns, the strongest sign of depth and speed the passage can give. Each
-// bed's top is a ledge catching the light from above, its foot an undercut
-// in shadow. Two seams of amber crystal glow in the cracks and light the
-// rock round them: the lights that stream out of the dark, the ones the
-// caption asks the viewer to follow.
+// In the cracks sit clusters of amber crystal that glow and throw their
+// light on the rock round them: the lights that stream out of the dark,
+// the ones the caption asks the viewer to follow.
 Indexed TunnelRock() {
-  // Bed boundaries in v (tile-periodic), thick and thin beds alternating.
-  static constexpr double kBeds[] = {0, 22, 58, 71, 104, 131, 150, 188, 203, 236, 256};
-  const Rgb deep = Hex(0x070504), mid = Hex(0x503822), lit = Hex(0xb88c60);
-  const Rgb glow = Hex(0xff8a26), core = Hex(0xfff2c0);
-  struct Seam { double u, v, len, tilt; };
-  static constexpr Seam kSeams[] = {{60, 58, 46, 0.18}, {188, 188, 38, -0.22}};
+  const Rgb deep = Hex(0x070504), mid = Hex(0x4a3420), lit = Hex(0xb08458);
+  const Rgb glow = Hex(0xff8420), core = Hex(0xfff4c8);
+  struct Cluster { double u, v, size; };
+  static constexpr Cluster kClusters[] = {{52, 60, 10}, {180, 34, 8}, {118, 170, 11}, {222, 214, 8.5}};
   Picture p = ColourTexture([&](int u, int v) {
-    // The beds wave a little so their lines are not ruled.
-    const double wv = v + 9 * TileNoise(u, v, 4, 911, 2);
-    const double cv = std::fmod(wv + 256, 256.0);
-    int bed = 0;
-    while (bed < 9 && cv >= kBeds[bed + 1]) ++bed;
-    const double lo = kBeds[bed], hi = kBeds[bed + 1], t = (cv - lo) / (hi - lo);  // 0 at the foot, 1 at the top
-    double l = 0.25 + 0.3 * HashUnit(static_cast<uint32_t>(bed), 912);
-    l += 0.28 * Ease((t - 0.72) / 0.28);                 // the ledge at the top, lit from above
-    l *= 0.45 + 0.55 * Ease(t / 0.25);                  // the undercut at the foot, in shadow
-    // Joints across each bed: upright cracks at places of the bed's own.
+    const double wu = u * 5.0 / kTex + 0.4 * TileNoise(u, v, 4, 913, 3), wv = v * 5.0 / kTex + 0.4 * TileNoise(u, v, 4, 914, 3);
     double second;
     uint32_t id;
-    const double d = Cells2(u / 64.0 + 0.25 * TileNoise(u, v, 8, 913, 2), (bed + 0.5) * 0.6, 914 + bed, 4, &second, &id);
-    l *= 0.85 + 0.3 * HashUnit(id, 915);                 // blocks between the joints differ a little
-    if (second - d < 0.035) l *= 0.6;                     // the joint itself
-    l += 0.12 * TileNoise(u, v, 16, 916, 3) + 0.05 * TileNoise(u, v, 64, 917, 2);  // grain and grit
+    const double d = Cells2(wu, wv, 915, 5, &second, &id);
+    const double rim = second - d;  // small near a block's edge
+    double l = 0.28 + 0.3 * HashUnit(id, 916);
+    l *= 0.8 + 0.25 * Ease(rim / 0.4);                    // broken faces, a little lighter inward
+    l += 0.06 * std::sin(v * 2 * M_PI / 32 + 2 * TileNoise(u, v, 4, 917, 2));  // faint beds
+    l += 0.16 * TileNoise(u, v, 16, 918, 4) + 0.05 * TileNoise(u, v, 64, 919, 2);  // grain and grit
+    if (rim < 0.025 + 0.02 * TileNoise(u, v, 16, 920, 2)) l *= 0.45;  // the cracks
     l = Clamp(l, 0, 1);
     Rgb c = l < 0.5 ? Mix(deep, mid, l * 2) : Mix(mid, lit, (l - 0.5) * 2);
-    // The glowing seams: a crack of crystal, and its light thrown on the
-    // rock round it (falling off over some 30 texels).
-    for (const Seam& s : kSeams) {
-      double du = std::fmod(u - s.u + 384, 256.0) - 128, dv = std::fmod(v - s.v + 384, 256.0) - 128;
-      const double along = Clamp(du / s.len, -1, 1);
-      const double across = dv - s.tilt * du - 3 * TileNoise(u, v, 16, 918, 2);
-      const double off = std::hypot(du - along * s.len, across);
-      const double pool = std::exp(-off * off / 500.0);
-      c = Mix(c, Rgb{std::min(255.0, c.r * 1.8 + 110 * pool), std::min(255.0, c.g * 1.5 + 48 * pool), c.b}, pool);
-      const double width = 2.6 * (1 - along * along) + 0.6;
-      if (off < width) c = Mix(glow, core, Ease(1 - off / width));
+    for (const Cluster& k : kClusters) {
+      const double du = std::fmod(u - k.u + 384, 256.0) - 128, dv = std::fmod(v - k.v + 384, 256.0) - 128;
+      const double r = std::hypot(du, dv);
+      // The light thrown on the rock, warm and wide.
+      const double pool = std::exp(-r * r / 900.0);
+      c = Rgb{std::min(255.0, c.r * (1 + 1.2 * pool) + 120 * pool), std::min(255.0, c.g * (1 + 0.8 * pool) + 55 * pool),
+              c.b * (1 + 0.2 * pool)};
+      // The crystal pocket: an uneven heart of glowing stone.
+      const double edge = k.size * (0.8 + 0.35 * TileNoise(u, v, 32, 921, 2));
+      if (r < edge) c = Mix(glow, core, Ease(1.2 - r / edge));
     }
     return c;
   });
