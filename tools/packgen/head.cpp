@@ -52,8 +52,14 @@ Vec3 HeadPoint(int ring, int slice, const Expression& e) {
   double rx = r.x * round * (1 - 0.25 * jawT);
   double rzFront = r.z * (neck ? 0.45 : std::fmax(round, 0.5 * jawT + 0.3)), rzBack = r.z * round * 1.05;
   if (neck) rzBack = r.z * 0.5;
-  const double a = 2 * M_PI * slice / kSlices;  // 0 faces the viewer
+  // Slices crowd toward the face and thin out over the back of the skull:
+  // spaced evenly, two of them straddled the nose and it never showed.
+  const double t = (2.0 * slice + 1 - kSlices) / kSlices;  // -1 .. 1, the face at 0
+  const double a = M_PI * (t < 0 ? -1 : 1) * std::pow(std::fabs(t), 1.4);  // 0 faces the viewer
   const double s = std::sin(a), co = std::cos(a);
+  // Ears: a ridge on each side between the brow and the jaw.
+  const double ear = neck ? 0 : std::exp(-(y - 40) * (y - 40) / 4000) * std::exp(-(std::fabs(a) - M_PI / 2) * (std::fabs(a) - M_PI / 2) / 0.05);
+  rx += 34 * ear;
   Vec3 p{c.x + rx * s, y, c.z - (co > 0 ? rzFront : rzBack) * co};
   if (co > 0 && !neck) {
     const double dx = p.x - c.x;
