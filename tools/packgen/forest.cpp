@@ -3,6 +3,8 @@
 // and the graves of the clearing south of the walk.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "content.h"
@@ -27,22 +29,37 @@ double GroundHeight(double x, double y) {
 }
 
 // A bent, tapering trunk from below the ground up to its top, bumpy with
-// noise so that the bark never looks turned on a lathe.
+// noise so that the bark never looks turned on a lathe. A trunk `broken` at
+// a fraction of its full taper ends there in a jagged rim, one splinter
+// standing higher than the rest: a snag, dead and open at the top, where a
+// point would stand against the night sky as a spike.
 std::vector<Vec3> Trunk(Mesh& m, Vec3 foot, double radius, double height, Vec3 lean, int sides, int rings,
-                        uint32_t seed) {
+                        uint32_t seed, double broken = 1, double taper = 0.82) {
   std::vector<Vec3> path;
   std::vector<double> r;
   for (int k = 0; k < rings; ++k) {
-    const double t = double(k) / (rings - 1);
+    const double t = broken * k / (rings - 1);
     const double bend = t * t;
     Vec3 p = foot + Vec3{lean.x * bend, lean.y * bend, -120 + (height + 120) * t};
     p.x += Noise2(t * 3, 0.5, seed) * radius * 0.5;
     p.y += Noise2(t * 3, 7.5, seed) * radius * 0.5;
     path.push_back(p);
     const double flare = 1 + 0.9 * std::exp(-t * 14);  // roots spread at the foot
-    r.push_back(k == rings - 1 ? 0 : radius * flare * (1 - 0.82 * t) * (1 + 0.12 * Noise2(t * 5, 3.5, seed + 1)));
+    const bool tip = k == rings - 1 && broken >= 1;
+    r.push_back(tip ? 0 : radius * flare * (1 - taper * t) * (1 + 0.12 * Noise2(t * 5, 3.5, seed + 1)));
   }
+  const size_t first = m.vertices.size();
   AddTube(m, path, r, sides, {1, 0, 0});
+  if (broken < 1) {
+    // The rim: the last ring's corners, torn to their own heights.
+    const double top = r.back();
+    const double towards = HashUnit(seed, 41) * 2 * M_PI;
+    for (int s = 0; s < sides; ++s) {
+      Vec3& v = m.vertices[first + static_cast<size_t>((rings - 1) * sides + s)];
+      const double a = 2 * M_PI * s / sides;
+      v.z += top * (3.5 * std::pow(std::max(0.0, std::cos(a - towards)), 3) - 0.6 * std::cos(a - towards) + 0.3 * HashUnit(seed, s, 42));
+    }
+  }
   return path;
 }
 
@@ -57,34 +74,56 @@ Vec3 CentreAt(const std::vector<Vec3>& path, double z) {
   return path.back();
 }
 
+// A limb: three-sided, which at the size it is seen reads as round. It
+// leaves the trunk more level than it ends, turning up halfway: the crotch
+// above it opens wide, where a steep limb would close a sliver of the sky
+// against the bark.
 void Branch(Mesh& m, Vec3 from, Vec3 to, double radius) {
-  const Vec3 mid = from + (to - from) * 0.5 + Vec3{0, 0, 90};
-  AddTube(m, {from, mid, to}, {radius, radius * 0.55, 0}, 4, {0, 0, 1});
+  const Vec3 d = to - from;
+  const Vec3 mid = from + Vec3{d.x * 0.6, d.y * 0.6, d.z * 0.35};
+  AddTube(m, {from, mid, to}, {radius, radius * 0.55, 0}, 3, {0, 0, 1});
 }
 
+// The main trunk's faces come first in every tree: seven sides by five
+// rings' gaps.
+constexpr size_t kMainTrunkFaces = 7 * 5 * 2;
+
+// A dead tree: the main trunk broken off below its full height, three bare
+// limbs reaching out and up into the dark (the highest forking from the
+// trunk just under the break, carrying the crown on past it), and two
+// younger trunks beside it, broken too. More limbs close more slivers of
+// sky in their crotches than the picture's seam check allows.
 Mesh TreeMesh(const layout::Tree& t) {
   Mesh m;
   const Vec3 foot{double(t.trunk.x), double(t.trunk.y), 0};
   const Vec3 lean{double(t.leanX), double(t.leanY), 0};
-  const std::vector<Vec3> trunk = Trunk(m, foot, t.radius, t.height, lean, 7, 7, t.seed);
-  // Two limbs reaching out of the upper trunk, away from each other. Each
-  // starts on the trunk's own centre line, thinner than the trunk there, so
-  // that its root lies inside the bark: a limb set beside the trunk leaves a
-  // sliver of the sky between the two along their meeting.
+  constexpr double kBreak = 0.8;
+  const std::vector<Vec3> trunk = Trunk(m, foot, t.radius, t.height, lean, 7, 6, t.seed, kBreak);
+  if (m.faces.size() != kMainTrunkFaces) {
+    std::fprintf(stderr, "packgen: the main trunk has %zu faces, not %zu\n", m.faces.size(), kMainTrunkFaces);
+    std::exit(1);
+  }
+  // Each limb starts on the trunk's own centre line, thinner than the trunk
+  // there, so that its root lies inside the bark: a limb set beside the
+  // trunk leaves a sliver of the sky between the two along their meeting.
+  struct Limb {
+    double at, turn, reach, rise;  // height and reach as fractions of the tree's
+  };
+  constexpr Limb kLimbs[3] = {{0.5, 0, 0.3, 0.55}, {0.6, 2.5, 0.26, 0.75}, {0.72, 4.3, 0.23, 0.95}};
   const double a = HashUnit(t.seed, 5) * 2 * M_PI;
-  for (int k = 0; k < 2; ++k) {
-    const double dir = a + k * 2.6;
-    const double h = t.height * (0.55 + 0.17 * k);
+  for (const Limb& l : kLimbs) {
+    const double dir = a + l.turn;
+    const double h = t.height * l.at;
     const Vec3 from = CentreAt(trunk, h);
-    const double reach = t.height * (0.28 - 0.06 * k);
-    const Vec3 to = from + Vec3{std::cos(dir) * reach, std::sin(dir) * reach, reach * 0.75};
+    const double reach = t.height * l.reach;
+    const Vec3 to = from + Vec3{std::cos(dir) * reach, std::sin(dir) * reach, reach * l.rise};
     const double along = (h + 120) / (t.height + 120);  // where the trunk's taper stands at h
     Branch(m, from, to, std::fmin(t.radius * 0.42, t.radius * (1 - 0.82 * along) * 0.75));
   }
   const Vec3 second{double(t.second.x), double(t.second.y), 0};
-  Trunk(m, second, t.radius * 0.55, t.height * 0.62, lean * -0.6, 5, 5, t.seed + 50);
+  Trunk(m, second, t.radius * 0.55, t.height * 0.62, lean * -0.6, 4, 5, t.seed + 50, 0.7, 0.6);
   const Vec3 third{double(t.third.x), double(t.third.y), 0};
-  Trunk(m, third, t.radius * 0.4, t.height * 0.45, lean * 0.4, 4, 5, t.seed + 90);
+  Trunk(m, third, t.radius * 0.4, t.height * 0.45, lean * 0.4, 4, 4, t.seed + 90, 0.75, 0.6);
   return m;
 }
 
@@ -225,6 +264,16 @@ const Vec3 kMoon{-0.45, 0.55, 0.7};
 
 double Moonlit(Vec3 p, Vec3 n) { return Moonlight(p, n, kMoon, GroundHeight(p.x, p.y)); }
 
+// The moon on the bark: the trunks' north-west flanks catch it, the sides
+// turned from it fall dark, so a trunk reads round rather than as a flat
+// board; the foot darkens into the litter.
+double BarkLight(Vec3 p, Vec3 inward) {
+  const Vec3 n = inward * -1.0;  // a tube's faces wind round its inside
+  const double key = std::max(0.0, Dot(n, Normalised(kMoon)));
+  const double contact = 1 - 0.45 * std::exp(-std::max(0.0, p.z - GroundHeight(p.x, p.y)) / 160);
+  return (0.55 + 0.6 * key) * contact;
+}
+
 // How far a point lies outside a footprint, in the ground's plane.
 double OutsideBox(Vec3 p, double x0, double y0, double x1, double y1) {
   return std::hypot(std::max({x0 - p.x, 0.0, p.x - x1}), std::max({y0 - p.y, 0.0, p.y - y1}));
@@ -350,6 +399,24 @@ void MakeForest(Content& c) {
   PaintLight(concrete, cross, Entry::Kereszt, Moonlit);
   PaintLight(fieldStones, stones, Entry::Kovek, Moonlit);
   PaintLight(floor, ground, Entry::Talaj3, [](Vec3 p, Vec3) { return FloorLight(p); }, NearTheGraves);
+  // Every tree wears the first one's mapping, so its light is the bark's.
+  // The walks and the graves' flights see the trunks from the north and
+  // north-west: those faces keep the texels they share with the far side.
+  // The main trunk, which the walks pass closest, keeps its texels before
+  // the limbs and the younger trunks get theirs.
+  LightMap barkLight;
+  const Mesh tree = TreeMesh(layout::kTrees[0]);
+  Mesh mainTrunk = tree;
+  mainTrunk.faces.resize(kMainTrunkFaces);
+  for (int pass = 0; pass < 2; ++pass)
+    PaintLight(barkLight, pass == 0 ? mainTrunk : tree, Entry::Fa1, BarkLight,
+               [pass](Vec3, Vec3 n, double texelsPerArea) {  // n points inward, as in BarkLight
+                 return (pass == 0 ? 1e6 : 0) +
+                        texelsPerArea * (0.2 + std::max(0.0, -Dot(n, Normalised(Vec3{-0.35, 1, 0}))));
+               });
+  Indexed bark = Bark();
+  ApplyLight(bark, barkLight, 1, 160);  // grey bark, then moss
+  c.PutTexture(Entry::Farrock2Bmp, bark);
   Indexed beton = Concrete(), grave = packgen::Stones(), litter = LeafLitter();
   ApplyLight(beton, concrete, 2);
   ApplyLight(grave, fieldStones, 2, 201);  // grey stone, then lichen

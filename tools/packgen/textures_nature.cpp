@@ -13,24 +13,35 @@ namespace {
 
 using assets::Entry;
 
-// Bark: narrow vertical furrows (the trees' mapping stretches u round the
-// trunk), green moss patches creeping up from below.
+}  // namespace
+
+// Bark as the trees' mapping lays it: u runs round the trunk (some 50
+// texels across a trunk's face, its two sides folded onto the same
+// columns) and v up it (a tile is about 1,500 units of height). Plates of
+// bark between dark vertical furrows, broken across here and there; moss
+// only as soft olive patches sunk in the furrows, broad enough in u that
+// the fold never mirrors it into chevrons. The moonlight is painted over it
+// by the forest generator.
 Indexed Bark() {
-  // Bright enough that the trunks in the middle distance still read as
-  // bark against the dark once the depth has dimmed them.
-  const Palette p = Ramp({{0, 0x070908}, {60, 0x28291f}, {120, 0x55503f}, {159, 0x8c7f64},
-                          {160, 0x10220d}, {210, 0x3a6024}, {255, 0x78a042}});
+  const Palette p = Ramp({{0, 0x060708}, {50, 0x1e1f1e}, {100, 0x4a4943}, {140, 0x7f7c70}, {159, 0xaaa697},
+                          {160, 0x0a0f08}, {210, 0x2b3a20}, {255, 0x5c6e3e}});
+  constexpr int kFurrows = 22;  // round the tile: five or six across a trunk
   return IndexedTexture(p, [](int u, int v) {
-    const double furrow = std::fabs(Noise2(u / 3.0, v / 40.0, 1, 0) + 0.6 * Noise2(u / 1.5, v / 18.0, 2, 0));
-    const double ridge = TileNoise(u, v, 32, 3, 3);
-    const double bark = Clamp(150 * (0.35 + 0.6 * furrow + 0.25 * ridge), 0, 159);
-    const double moss = TileNoise(u, v, 8, 4, 4) + 0.3 * TileNoise(u, v, 64, 5, 2);
-    if (moss > 0.35) return 160 + Clamp((moss - 0.35) * 120 + 40 * TileNoise(u, v, 64, 6, 2), 0, 95);
-    return bark;
+    const double wander = 0.45 * TileNoise(u, v, 4, 7, 3) + 0.12 * TileNoise(u, v, 16, 8, 2);
+    const double phase = u * double(kFurrows) / kTex + wander;
+    const double ridge = std::pow(0.5 - 0.5 * std::cos(2 * M_PI * phase), 0.7);  // 0 deep in a furrow
+    // Each plate is cracked across at heights of its own.
+    const int plate = ((int(std::floor(phase)) % kFurrows) + kFurrows) % kFurrows;
+    const double across = v * 9.0 / kTex + HashUnit(static_cast<uint32_t>(plate), 3) + 0.2 * TileNoise(u, v, 8, 9, 2);
+    const double crack = std::fabs(across - std::round(across));
+    double bark = 58 + 62 * ridge * (0.8 + 0.3 * TileNoise(u, v, 16, 10, 3)) + 22 * TileNoise(u, v, 32, 11, 3);
+    if (crack < 0.05) bark *= 0.45 + 0.55 * crack / 0.05;
+    const double patch = TileNoise(u, v, 4, 12, 3);
+    const double moss = Clamp((patch - 0.05) * 3, 0, 1) * (1 - 0.8 * ridge);
+    if (moss > 0.3) return 160 + Clamp(25 + 90 * moss + 12 * TileNoise(u, v, 32, 13, 2), 0, 95);
+    return Clamp(bark, 0, 159);
   });
 }
-
-}  // namespace
 
 // The forest floor: fallen leaves, each its own shade of brown, curling
 // dark at the edges over black earth, and a few pale twigs.
@@ -198,7 +209,6 @@ Indexed PillarRock() {
 }  // namespace
 
 void MakeNatureTextures(Content& c) {
-  c.PutTexture(Entry::Farrock2Bmp, Bark());
   c.PutTexture(Entry::Caveb3bBmp, TunnelRock());
   // The hall's rock is kept darker than what stands in it, so the pillars,
   // the stalactites and the lights read against it rather than melting into

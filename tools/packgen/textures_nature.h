@@ -1,4 +1,4 @@
-// The forest floor, the graves' concrete and their field stones, as made
+// The bark, the forest floor, the graves' concrete and their field stones, as made
 // before any light: the forest generator paints the moonlight into them
 // where its objects stand, and stores them.
 #pragma once
@@ -7,6 +7,7 @@
 
 namespace packgen {
 
+Indexed Bark();
 Indexed LeafLitter();
 Indexed Concrete();
 Indexed Stones();
