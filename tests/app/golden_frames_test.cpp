@@ -27,8 +27,8 @@ struct GoldenFrame {
 // 12.5 frames per second.
 constexpr GoldenFrame kGolden[] = {
     {1, 200, 0x80f635efb7c6e06e}, {1, 600, 0xe09df0c421a8599c}, {1, 1100, 0x4d2c940ada10627c},
-    {2, 400, 0x0c6f1352b8bc95e8}, {2, 2300, 0x0937fb98c0717a3e}, {2, 4200, 0xae5a967fbcd327be},
-    {3, 300, 0xbec192c9208d8a65}, {3, 1900, 0x1653ed7eade2d560}, {3, 3500, 0xc091cbe8d02000f6},
+    {2, 400, 0x2d561ad8391db147}, {2, 2300, 0xab4c10ccf396de16}, {2, 4200, 0xa1180cef82eb77a2},
+    {3, 300, 0x155f78ca7463de4f}, {3, 1900, 0x5d445ccd47a1bb55}, {3, 3500, 0x009ee462814c507a},
     {4, 600, 0x1ee106ce9749f111}, {4, 3400, 0xa3ea77f9bf8efc36}, {4, 6400, 0x708c3934491b0697},
     {5, 900, 0xde72c5d538238b2a}, {5, 5700, 0x5b0c5a2d6b0d555f}, {5, 10500, 0x1083ec6930881492},
     {6, 800, 0x452c0d31d7143ddb}, {6, 4500, 0x85980f811e7dd874}, {6, 8300, 0x8aca7bb3db9ca40b},
@@ -37,7 +37,7 @@ constexpr GoldenFrame kGolden[] = {
     {9, 400, 0x6c1d36f92c6deb26}, {9, 2400, 0x79bb43a8f7f5cc93}, {9, 4400, 0xf1bb753868de01e9},
     {10, 400, 0xbcdf2589f80007c3}, {10, 2500, 0x2344fb1474372137}, {10, 4700, 0x88bb835f39f06b00},
     {11, 600, 0xe9e7db8d12fb0731}, {11, 3500, 0x3328a7c9ea6d3817}, {11, 6400, 0x70da05730148e192},
-    {12, 700, 0x6f7d3dbafd04c577}, {12, 4000, 0x4ccc4fbc8024d778}, {12, 7300, 0x1104e425165f0380},
+    {12, 700, 0x12895d8ee043be8a}, {12, 4000, 0xcb8eec40e5732a2d}, {12, 7300, 0x9b922bd357fbda76},
     {13, 300, 0x5bdc16a1a7496a46}, {13, 900, 0xefabd541717e1d2b}, {13, 1700, 0xa9a5e82205110ddb},
 };
 constexpr size_t kCount = sizeof kGolden / sizeof kGolden[0];

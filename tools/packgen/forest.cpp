@@ -436,8 +436,8 @@ void MakeForest(Content& c) {
   ApplyMarks(beton, concrete, [&](Vec3 p, Vec3 n, int part) {
     if (n.y < 0.9) return 1.0;
     if (part == 1 && p.y < slabAt.y - 440 + 0.5 && p.z > slabTop)
-      return Carved(slabName.Cut(p.x - (slabAt.x - 120), slabTop + 580 - p.z, 10, 8), p);
-    if (part == 2) return Carved(stoneName.Cut(p.x - (stoneAt.x - 190), stoneAt.z + 540 - p.z, 10, 8), p);
+      return Carved(slabName.Cut(slabAt.x + 120 - p.x, slabTop + 580 - p.z, 10, 8), p);
+    if (part == 2) return Carved(stoneName.Cut(stoneAt.x + 190 - p.x, stoneAt.z + 540 - p.z, 10, 8), p);
     return 1.0;
   });
 

@@ -46,11 +46,11 @@ Indexed Bark() {
 // The forest floor: fallen leaves, each its own shade of brown, curling
 // dark at the edges over black earth, and a few pale twigs.
 Indexed LeafLitter() {
-  const Palette p = Ramp({{0, 0x040403}, {70, 0x231b10}, {150, 0x5e4420}, {200, 0x92692f}, {230, 0x4a572e}, {255, 0x9c9a80}});
+  const Palette p = Ramp({{0, 0x040403}, {70, 0x211a11}, {150, 0x4f3d25}, {200, 0x7a6242}, {230, 0x4a572e}, {255, 0x9c9a80}});
   return IndexedTexture(p, [](int u, int v) {
-    // Leaves about 90 units across (48 to the tile), dark brown with their
-    // edges only a little darker: larger and brighter, they read as
-    // orange paving stones from the height of the eye.
+    // Leaves about 90 units across (48 to the tile), dull brown: larger,
+    // brighter or more orange, they read as paving stones from the height
+    // of the eye.
     constexpr int kLeaves = 48;
     const double wu = u * kLeaves / 256.0 + 0.5 * TileNoise(u, v, 8, 14, 2);
     const double wv = v * kLeaves / 256.0 + 0.5 * TileNoise(u, v, 8, 15, 2);
@@ -59,7 +59,9 @@ Indexed LeafLitter() {
     const double cell = Cells2(wu, wv, 28, kLeaves, &second, &leaf);
     const double edge = Clamp((second - cell) * 3, 0, 1);
     const double shade = (leaf % 1000) / 1000.0;
-    double i = 62 + 100 * edge * (0.45 + 0.55 * shade) + 18 * TileNoise(u, v, 32, 12, 2);
+    // Each leaf its own shade, dark only in the gaps between them: lit
+    // from the middle out, they read as paving.
+    double i = 58 + 85 * shade + 22 * TileNoise(u, v, 32, 12, 2) - 40 * (1 - edge) * (1 - edge) * (1 - edge);
     if (leaf % 9 == 0) i = 212 + 14 * edge;  // a green, mossy leaf
     if (std::fabs(Noise2(u / 20.0, v / 3.0, 13, 0)) < 0.015) i = 240;  // twigs
     return Clamp(i, 0, 255);
