@@ -270,7 +270,7 @@ Mesh Skeleton() {
     AddTube(m, {at(s * 165, -20, 870), at(s * 390, 90, 1060), at(s * 505, 162, 1450), at(s * 545, 178, 1580)}, {34, 44, 18, 0},
             3, {0, 1, 0});
     // Legs: hip, knee drawn up, ankle, foot on the floor.
-    AddTube(m, {at(s * 130, -20, 130), at(s * 205, -520, 290), at(s * 225, -680, 60), at(s * 240, -810, 20)}, {36, 52, 20, 0},
+    AddTube(m, {at(s * 130, -20, 130), at(s * 205, -520, 290), at(s * 225, -680, 60), at(s * 235, -765, 25)}, {36, 52, 22, 0},
             3, {0, 0, 1});
   }
   m.normals = SmoothNormals(m);
