@@ -117,73 +117,164 @@ Mesh Drips(layout::Point at, int count, int sides, bool middle, double scale) {
   return m;
 }
 
-// A flat band along a path, `half` to either side of it: a rib or a jaw
-// bone. The faces show from both sides, so one layer is enough.
-void Band(Mesh& m, const std::vector<Vec3>& path, Vec3 half) {
+// A flat band along a path, its width at each point given by `half` (the
+// band runs from point + half to point - half). The faces show from both
+// sides, so one layer is enough: a rib or a jaw bone. A closed band joins
+// its last point back to its first.
+void Band(Mesh& m, const std::vector<Vec3>& path, const std::vector<Vec3>& half, bool closed = false) {
   const uint32_t first = static_cast<uint32_t>(m.vertices.size());
-  for (Vec3 p : path) {
-    m.Add(p + half);
-    m.Add(p - half);
+  for (size_t k = 0; k < path.size(); ++k) {
+    m.Add(path[k] + half[k]);
+    m.Add(path[k] - half[k]);
   }
-  for (uint32_t k = 0; k + 1 < path.size(); ++k) m.Quad(first + 2 * k, first + 2 * k + 2, first + 2 * k + 3, first + 2 * k + 1);
+  const auto n = static_cast<uint32_t>(path.size());
+  for (uint32_t k = 0; k + 1 < n + (closed ? 1 : 0); ++k) {
+    const uint32_t a = first + 2 * k, b = first + 2 * ((k + 1) % n);
+    m.Quad(a, b, b + 1, a + 1);
+  }
 }
 
 // The dead prisoner, sitting against the north wall with his arms chained
-// up to it, facing south (smaller y). What makes him a skeleton at a glance:
-// a skull with a brow, dark eye sockets and nose; a rib
-// cage of separate ribs curving from the spine round to the breast; thin
-// bones with knobs at the joints.
+// up to it, facing south (smaller y). The camera comes closest to his head
+// and chest, so that is where the vertices go: a skull with a brow ridge,
+// cheekbones, eye sockets and a jaw hanging open; a cage of a few curved
+// ribs on a spine; a pelvis shaped as a bowl. The limbs are thin three-sided
+// bones, thickest at the elbows and knees so the joints show as knobs.
 Mesh Skeleton() {
   Mesh m;
-  const Vec3 base = P(layout::kSkeleton);                    // between the hips, on the floor
+  const Vec3 base = P(layout::kSkeleton);  // between the hips, on the floor
   auto at = [&](double x, double y, double z) { return base + Vec3{x, y, z}; };
-  // Skull, leaning forward and a little to one side: the face juts out
-  // under the brow and the crown sits back.
-  const Vec3 skullAt = at(40, -130, 1030), skullAxis = Normalised({0.15, -0.35, 1});
-  const Vec3 ahead = Normalised(Vec3{0, -1, 0} - skullAxis * Dot({0, -1, 0}, skullAxis));
-  const Vec3 aside = Cross(skullAxis, ahead);
-  const uint32_t skull = static_cast<uint32_t>(m.vertices.size());
-  AddLathe(m, skullAt, skullAxis, ahead, {-115, -60, 15, 95, 140}, {0, 70, 118, 104, 0}, 6);
-  for (uint32_t v = skull + 1; v <= skull + 6; ++v) m.vertices[v] = m.vertices[v] + ahead * 35;
-  for (uint32_t v = skull + 13; v <= skull + 19; ++v) m.vertices[v] = m.vertices[v] - ahead * 30;
-  // The eye sockets and the nose: small diamonds just before the face.
-  const uint32_t holes = static_cast<uint32_t>(m.vertices.size());
-  const Vec3 hole[3] = {skullAt + skullAxis * 5 + ahead * 122 + aside * 42, skullAt + skullAxis * 5 + ahead * 122 - aside * 42,
-                        skullAt - skullAxis * 50 + ahead * 128};
-  const double size[3] = {30, 30, 16};
-  for (int k = 0; k < 3; ++k) {
-    const uint32_t first = static_cast<uint32_t>(m.vertices.size());
-    m.Add(hole[k] + skullAxis * size[k]);
-    m.Add(hole[k] + aside * size[k]);
-    m.Add(hole[k] - skullAxis * size[k]);
-    m.Add(hole[k] - aside * size[k]);
-    m.Quad(first, first + 1, first + 2, first + 3);
-  }
-  // The spine, bead on bead, leaning forward as it rises.
-  AddTube(m, {at(0, 50, 150), at(0, 40, 330), at(0, 20, 520), at(0, -10, 700), at(0, -40, 860), at(10, -90, 960)},
-          {50, 32, 42, 30, 40, 26}, 3, {0, -1, 0});
-  // Ribs in pairs from the spine round to the breast, the cage widest low.
-  constexpr double kRibZ[4] = {800, 710, 620, 530}, kRibWidth[4] = {0.7, 0.88, 1.0, 0.95};
-  for (int k = 0; k < 4; ++k)
-    for (double side = -1; side <= 1; side += 2) {
-      const double z = kRibZ[k], w = kRibWidth[k] * side, back = -10 - (860 - z) * 0.1;
-      Band(m, {at(w * 25, back + 20, z), at(w * 150, back - 10, z - 30), at(w * 185, back - 120, z - 70), at(w * 95, back - 215, z - 110)},
-           {0, 0, 16});
+  const Vec3 down{0, 0, -1};
+
+  // Skull, bowed forward and a little to one side. Built ring by ring
+  // round its own axis, eight vertices a ring starting at the face: each
+  // ring gives a radius per direction, so the brow juts, the cheekbones
+  // stand out to the sides and the cranium swells behind.
+  const Vec3 skullAt = at(40, -170, 1085), up = Normalised({0.12, -0.18, 1});
+  const Vec3 ahead = Normalised(Vec3{0, -1, 0} - up * Dot({0, -1, 0}, up));
+  const Vec3 aside = Cross(up, ahead);
+  auto skullPoint = [&](double h, double angle, double r, double fwd) {
+    return skullAt + up * h + ahead * (std::cos(angle) * r + fwd) + aside * (std::sin(angle) * r);
+  };
+  struct Ring {
+    double h, fwd;
+    double r[5];  // face, 45, side, 135, back (mirrored to the other side)
+  };
+  const Ring rings[3] = {
+      {80, -25, {98, 104, 106, 108, 104}},     // cranium
+      {0, -10, {128, 118, 112, 116, 112}},     // brow: the ridge over the eyes juts
+      {-80, 0, {104, 106, 116, 78, 56}},       // cheekbones wide, the base narrows to the neck
+  };
+  const uint32_t skull = m.Add(skullAt + up * 128 - ahead * 25);  // crown
+  for (const Ring& ring : rings)
+    for (int s = 0; s < 8; ++s) {
+      const int k = s <= 4 ? s : 8 - s;
+      m.Add(skullPoint(ring.h, M_PI / 4 * s, ring.r[k], ring.fwd));
     }
-  AddBlock(m, at(-170, -40, 60), at(170, 90, 210));  // pelvis
+  const uint32_t chinward = m.Add(skullAt - up * 130 + ahead * 80);  // upper teeth
+  auto rv = [&](int ring, int s) { return skull + 1 + 8 * ring + ((s + 8) % 8); };
+  for (int s = 0; s < 8; ++s) {
+    m.Tri(skull, rv(0, s + 1), rv(0, s));
+    m.Tri(chinward, rv(2, s), rv(2, s + 1));
+    for (int r = 0; r < 2; ++r) m.Quad(rv(r, s), rv(r, s + 1), rv(r + 1, s + 1), rv(r + 1, s));
+  }
+  // Eye sockets and nose: dark patches laid on the face just before its
+  // surface. Their normals all point down, which the light sphere turns to
+  // its darkest from any side the camera looks from, so they read as holes.
+  const size_t skullFaces = m.faces.size();
+  auto onFace = [&](Vec3 p) {  // where the line from the skull's centre through p leaves the skull
+    const Vec3 d = Normalised(p - skullAt);
+    double best = 0;
+    for (size_t f = 0; f < skullFaces; ++f) {
+      const Vec3 a = m.vertices[m.faces[f][0]], e1 = m.vertices[m.faces[f][1]] - a, e2 = m.vertices[m.faces[f][2]] - a;
+      const Vec3 q = Cross(d, e2);
+      const double det = Dot(e1, q);
+      if (std::fabs(det) < 1e-9) continue;
+      const Vec3 o = skullAt - a;
+      const double u = Dot(o, q) / det, w = Dot(d, Cross(o, e1)) / det;
+      if (u < 0 || w < 0 || u + w > 1) continue;
+      best = std::fmax(best, Dot(e2, Cross(o, e1)) / det);
+    }
+    return skullAt + d * (best + 4);
+  };
+  const uint32_t holes = static_cast<uint32_t>(m.vertices.size());
+  auto hole = [&](const std::vector<Vec3>& rim) {
+    const uint32_t first = static_cast<uint32_t>(m.vertices.size());
+    Vec3 mid;
+    for (Vec3 p : rim) {
+      m.Add(onFace(p));
+      mid = mid + p * (1.0 / static_cast<double>(rim.size()));
+    }
+    const uint32_t centre = m.Add(onFace(mid));
+    const auto n = static_cast<uint32_t>(rim.size());
+    for (uint32_t k = 0; k < n; ++k) m.Tri(first + k, first + (k + 1) % n, centre);
+  };
+  for (double s = -1; s <= 1; s += 2) {
+    const Vec3 c = skullPoint(-34, s * 0.6, 110, 0);
+    hole({c + up * 30 + aside * (s * 40), c - up * 28 + aside * (s * 34), c - up * 30 - aside * (s * 26), c + up * 28 - aside * (s * 30)});
+  }
+  {
+    const Vec3 c = skullPoint(-88, 0, 112, 5);
+    hole({c + up * 30, c - up * 10 + aside * 18, c - up * 10 - aside * 18});
+  }
+  const uint32_t holesEnd = static_cast<uint32_t>(m.vertices.size());
+  // The jaw hangs open from hinges under the cheekbones: the rami drop,
+  // the body runs forward and down to the chin, leaving a dark gap under
+  // the upper teeth.
+  {
+    const Vec3 chin = skullAt - up * 230 + ahead * 70;
+    const Vec3 hingeL = skullPoint(-95, -1.75, 92, 0), hingeR = skullPoint(-95, 1.75, 92, 0);
+    const Vec3 angleL = skullAt - up * 190 + aside * -72 - ahead * 5, angleR = skullAt - up * 190 + aside * 72 - ahead * 5;
+    const Vec3 corner = Normalised(ahead + up) * 24;
+    Band(m, {hingeL, angleL, chin, angleR, hingeR}, {ahead * 26, corner, up * 22 + ahead * 6, corner, ahead * 26});
+  }
+
+  // The spine, leaning forward as it rises to the skull.
+  AddTube(m, {at(0, 60, 150), at(0, 40, 480), at(0, -20, 850), at(15, -130, 1000)}, {46, 38, 24, 22}, 3,
+          {0, -1, 0});
+  // The rib cage: three ribs a side, each one band from beside the spine
+  // out, round and forward to the breastbone, sloping down toward the front
+  // and the cage widening below; the breastbone and the collarbones out to
+  // the shoulders close it at the top. The backs of the ribs run straight
+  // in to the spine: the wall hides them.
+  const double cageY = -120;
+  constexpr double kRibZ[3] = {870, 760, 650}, kRibW[3] = {120, 160, 175}, kRibD[3] = {105, 125, 130};
+  for (int k = 0; k < 3; ++k) {
+    std::vector<Vec3> path, half;
+    for (int j = 1; j < 8; ++j) {
+      const double a = M_PI / 4 * j;  // 0 at the spine
+      const double drop = 120 * (1 - std::cos(a)) / 2;
+      const double x = j == 1 || j == 7 ? (j == 1 ? 30.0 : -30.0) : std::sin(a) * kRibW[k];
+      const double y = j == 1 || j == 7 ? cageY + kRibD[k] : cageY + std::cos(a) * kRibD[k] + 10;
+      path.push_back(at(x, y, kRibZ[k] - drop));
+      half.push_back({0, 0, 17});
+    }
+    Band(m, path, half);
+  }
+  const Vec3 breastTop = at(0, cageY - kRibD[0] + 4, kRibZ[0] - 100), breastLow = at(0, cageY - kRibD[2] + 6, kRibZ[2] - 100);
+  Band(m, {breastTop, breastLow}, {{24, 0, 0}, {14, 0, 0}});
+  for (double s = -1; s <= 1; s += 2) Band(m, {breastTop + Vec3{s * 20, 0, 10}, at(s * 175, -40, 880)}, {{0, 0, 14}, {0, 0, 14}});
+  // Pelvis: an open bowl, wide at the hip blades, its rim high at their
+  // crests and at the back where the spine stands on it, dipping low in
+  // front.
+  {
+    const uint32_t first = static_cast<uint32_t>(m.vertices.size());
+    constexpr double kRimX[6] = {90, 235, 85, -85, -235, -90}, kRimY[6] = {95, 30, -110, -110, 30, 95},
+                     kRimZ[6] = {250, 290, 120, 120, 290, 250};
+    for (int k = 0; k < 6; ++k) m.Add(at(kRimX[k], kRimY[k] + 10, kRimZ[k]));
+    for (int k = 0; k < 6; ++k) m.Add(at(kRimX[k] * 0.45, kRimY[k] * 0.55 + 10, 60));
+    for (uint32_t k = 0; k < 6; ++k) m.Quad(first + k, first + (k + 1) % 6, first + 6 + (k + 1) % 6, first + 6 + k);
+  }
   for (double s = -1; s <= 1; s += 2) {
     // Arms raised to the shackles on the wall: shoulder, elbow, wrist, hand.
-    AddTube(m, {at(s * 170, 10, 850), at(s * 380, 100, 1050), at(s * 500, 160, 1440), at(s * 540, 175, 1560)}, {38, 34, 20, 30}, 3,
-            {0, 1, 0});
+    AddTube(m, {at(s * 165, -20, 870), at(s * 390, 90, 1060), at(s * 505, 162, 1450), at(s * 545, 178, 1580)}, {34, 44, 18, 0},
+            3, {0, 1, 0});
     // Legs: hip, knee drawn up, ankle, foot on the floor.
-    AddTube(m, {at(s * 120, 0, 130), at(s * 200, -520, 270), at(s * 225, -680, 60), at(s * 240, -800, 20)}, {42, 44, 28, 38}, 3,
-            {0, 0, 1});
+    AddTube(m, {at(s * 130, -20, 130), at(s * 205, -520, 290), at(s * 225, -680, 60), at(s * 235, -765, 25)}, {36, 52, 22, 0},
+            3, {0, 0, 1});
   }
-  // The skeleton is environment mapped: a normal turned down and away from
-  // the light falls on the dark rim of its light sphere, so the holes of
-  // the skull stay dark from the front.
   m.normals = SmoothNormals(m);
-  for (uint32_t v = holes; v < holes + 12; ++v) m.normals[v] = Normalised(skullAxis * -0.6 - ahead * 0.8);
+  for (uint32_t v = holes; v < holesEnd; ++v) m.normals[v] = down;
   return m;
 }
 
