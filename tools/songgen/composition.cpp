@@ -101,17 +101,30 @@ void Forest(Section& s) {
   s.Loudness(-3.0);
   s.Volume(0, kChDrone, 40);
   s.Hold(1, 16, kChDrone, 'D', 0xF1);  // and back down a little
+  // The drone leans a little left and the bass a little right, so the
+  // low end has some breadth without either side growing louder.
+  s.Effect(0, kChDrone, 'X', 0x2C);
+  s.Effect(0, kChBass, 'X', 0x44);
   Bass(s, 0, s.rows(), kMain, 32, "x.....o.x.......x.....o.x...5...", 40);
   s.Rhythm(32, s.rows(), kChKick, kKick, "x.......", 36);
   s.Rhythm(64, s.rows(), kChHat, kHat, "..c...c...c...c.", 14);
   for (int r : {40, 104, 168}) s.Note(r, kChBell, kBell, r == 104 ? "f5" : "a4", 26);
-  // Plucked chord tones, a little late now and then.
+  // Plucked chord tones, a little late now and then, on the left, and
+  // their echo three rows later on the right: the walk opens out.
   for (int r = 96; r < s.rows(); r += 4) {
     const Chord& c = ChordAt(kMain, 32, r);
-    s.Note(r, kChArp, kPluck, c.tones[static_cast<size_t>((r / 4) % 3)] + 24, 20);
+    const int tone = c.tones[static_cast<size_t>((r / 4) % 3)] + 24;
+    s.Note(r, kChArp, kPluck, tone, 20);
     if (r % 12 == 8) s.Effect(r, kChArp, 'S', 0xD2);
+    if (r + 3 < s.rows() - 4) s.Note(r + 3, kChEcho, kPluck, tone, 13);
   }
+  s.Effect(0, kChArp, 'X', 0x28);
+  s.Effect(0, kChEcho, 'X', 0x60);
+  s.Off(s.rows() - 1, kChEcho);
+  // The wind drifts over to the left, the bells answer from the right.
   s.Volume(0, kChFx, 16);
+  s.Effect(0, kChFx, 'X', 0x24);
+  s.Effect(0, kChBell, 'X', 0x5C);
 }
 
 // 3 forest graves: strings enter, tension grows, a sweep leads down.
@@ -119,6 +132,10 @@ void Graves(Section& s) {
   s.Loudness(-1.0);
   const int n = s.rows();
   s.Off(0, kChArp);
+  // The forest's parts back where they sat before it spread them out.
+  s.Effect(0, kChArp, 'X', 0x4C);
+  s.Effect(0, kChBell, 'X', 0x40);
+  s.Effect(0, kChFx, 'X', 0x40);
   Bass(s, 0, n - 8, kMain, 32, "x.....o.x.......x.....o.x...5...", 42);
   s.Effect(n - 8, kChBass, 'E', 0x06);  // the bass falls away into the tunnel
   s.Hold(n - 7, n, kChBass, 'E', 0x06);
@@ -155,6 +172,9 @@ void Tunnel(Section& s, double startSeconds) {
   s.Note(0, kChKick, kKick, "c4", 64);
   s.Note(0, kChBell, kBell, "d5", 50);
   s.Off(0, kChFx);
+  // The full beat stands on a centred low end again.
+  s.Effect(0, kChDrone, 'X', 0x40);
+  s.Effect(0, kChBass, 'X', 0x40);
   // As the title goes, the drums drop out for four bars, the walk going on
   // in the bass and the strings alone, then come back in on a snare fill.
   const int breakFrom = (glowTo / 16 + 1) * 16, breakTo = std::min(breakFrom + 64, n - 24);
@@ -210,7 +230,9 @@ void Laboratory(Section& s) {
   const char* clanks = "x.....o...f...x.......x.....f...";
   s.Rhythm(16, n - 32, kChPerc, kMetal, clanks, 40, 60);
   for (int r = 16; r < n - 32; r += 8) s.Hold(r, r + 1, kChPerc, 'S', (r / 8) % 2 ? 0x82 : 0x8D);
-  s.Rhythm(0, n - 32, kChHat, kHat, "c.......", 12);
+  // Over the bare drone the ticks die away on their own and softly: a cut
+  // ends them on an edge as hard as any start.
+  s.Rhythm(0, n - 32, kChHat, kHat, "x.......", 9);
   s.Rhythm(0, n, kChKick, kKick, "o...............................", 40, 48);
   // Tritone plucks.
   for (int r = 40; r < n - 48; r += 24) {
@@ -256,16 +278,22 @@ void Dungeon(Section& s) {
   s.Rhythm(0, n - 16, kChHat, kHat, "..c...c...c...cr", 14);
   Bass(s, 0, n - 16, kDungeon, 16, "x..x..x.x..x..o.", 60);
   for (int r = 60; r < n - 16; r += 64) s.Hold(r, r + 4, kChBass, 'E', 0x08);  // drops at the phrase ends
+  // The vault's two pads stand apart: the low strings on the left, the
+  // choir on the right.
   Pad(s, 0, n - 16, kDungeon, 16, kChChoir, kChoir, 0, 0, 26);
   Pad(s, 0, n - 16, kDungeon, 16, kChPadA, kStrings, 2, -1, 24);
-  s.Effect(0, kChPadA, 'X', 0x40);
-  // Drips: high plucks with delayed echoes.
+  s.Effect(0, kChPadA, 'X', 0x1C);
+  s.Effect(0, kChChoir, 'X', 0x58);
+  // Drips: high plucks on the left, each answered from across the vault.
   for (int r = 8; r < n - 16; r += 20) {
     const char* drip = (r / 20) % 3 == 0 ? "a5" : (r / 20) % 3 == 1 ? "d6" : "f5";
     s.Note(r, kChArp, kPluck, drip, 18);
-    s.Note(r + 3, kChArp, kPluck, drip, 9);
-    s.Effect(r + 3, kChArp, 'S', 0xD2);
+    s.Note(r + 3, kChEcho, kPluck, drip, 10);
+    s.Effect(r + 3, kChEcho, 'S', 0xD2);
   }
+  s.Effect(0, kChArp, 'X', 0x30);
+  s.Effect(0, kChEcho, 'X', 0x64);
+  s.Off(n - 1, kChEcho);
   // The theme, low, with vibrato and fading notes.
   if (n > 192) {
     s.Phrase(128, kChLead, kLead, 2, "d4 . . . f4 . e4 . d4 . . . c4 . a3 . bb3 . . . g3 . a3 bb3 a3 . . . . . = .", 34);
@@ -287,6 +315,7 @@ void Picture(Section& s) {
   const int n = s.rows();
   s.Off(0, kChFx);
   s.Off(0, kChDrone);
+  s.Effect(0, kChChoir, 'X', 0x40);  // back to the middle after the dungeon
   for (int r = 0; r < n; r += 32) {
     const Chord& c = ChordAt(kMain, 32, r);
     s.Note(r, kChPadA, kStrings, c.tones[2], 12);
@@ -393,11 +422,19 @@ void Column(Section& s) {
   // A low drone, begun here so that it holds under the heartbeat's pattern
   // loop without a note inside it: the head must not open on silence.
   s.Note(n - 4, kChDrone, kDrone, "d2", 26);
+  // Out of the flash's hit grow a voice and a string tone, both held on
+  // through the heartbeat's loop, where slides carry them on pass by pass:
+  // the voice swells and the strings climb.
+  s.Effect(n - 2, kChChoir, 'X', 0x52);  // the voice on the right, the strings on the left
+  s.Note(n - 1, kChChoir, kChoir, "d4", 8);
+  s.Effect(n - 1, kChChoir, 'S', 0xD5);
+  s.Note(n - 1, kChPadA, kStrings, "d3", 20);
+  s.Effect(n - 1, kChPadA, 'S', 0xD5);
 }
 
 // 11 head: quiet, a voice-like pad and a heartbeat.
 void Head(Section& s) {
-  s.Loudness(5.0);
+  s.Loudness(2.0);
   const int n = s.rows();
   // The last beat has died away (half a second) before the fog's first
   // kick takes its channel.
@@ -406,13 +443,23 @@ void Head(Section& s) {
     s.Note(r + 3, kChKick, kHeart, "f3", 40);  // dub
   }
   s.LoopChunk(0, 16, kChPerc);  // the first pattern is the heartbeat alone
+  // The voice and the strings begun on the flash: the voice swells a step
+  // every other row, the strings rise four units of period a row, a fifth
+  // from d3 to a3 over the loop's four passes, where the pad takes it up.
+  for (int r = 0; r < 64; r += 2) s.Effect(r, kChChoir, 'D', 0x1F);
+  s.Hold(0, 64, kChPadA, 'F', 0xE4);
   s.Note(64, kChDrone, kDrone, "d2", 24);
   s.Note(64, kChPadA, kStrings, "a3", 14);
-  s.Effect(64, kChPadA, 'X', 0x48);
-  // The voice: slow, gliding between notes, trembling.
-  s.Phrase(72, kChChoir, kChoir, 16, "d4 . f4~ . e4~ . d4 . c#4~ . d4 . f4 . e4~ a3~", 34, 3);
+  // The voice: slow, gliding between notes, trembling, on the right; its
+  // faint echo answers from the left, where the strings sit.
+  constexpr const char* kVoice = "d4 . f4~ . e4~ . d4 . c#4~ . d4 . f4 . e4~ a3~";
+  s.Phrase(72, kChChoir, kChoir, 16, kVoice, 28, 3);
   s.Hold(72, n - 16, kChChoir, 'H', 0x22);
-  s.Effect(64, kChChoir, 'X', 0x40);
+  s.Phrase(78, kChEcho, kChoir, 16, kVoice, 12, 3);
+  s.Hold(78, n - 16, kChEcho, 'H', 0x22);
+  s.Effect(64, kChEcho, 'X', 0x20);
+  s.Hold(n - 16, n, kChEcho, 'L', 0x01);
+  s.Off(n - 1, kChEcho);
   for (int r : {96, 176, 256})
     if (r < n) s.Note(r, kChBell, kBell, r == 176 ? "c#5" : "d5", 18);
   s.Hold(n - 16, n, kChChoir, 'L', 0x01);

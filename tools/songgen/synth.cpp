@@ -230,6 +230,9 @@ s3m::Instrument Hat() {
     for (double hz : {3150.0, 4470.0, 5870.0, 7230.0}) ring += std::sin(kTwoPi * hz * t) > 0 ? 0.1 : -0.1;
     w[i] = (edge * 0.5 + ring) * std::exp(-t / 0.06);
   }
+  // A couple of milliseconds of rise: the tick stays crisp, but where the
+  // mix around it is thin it no longer starts on a full-band edge.
+  FadeIn(w, static_cast<size_t>(0.002 * sr));
   FadeTail(w, sr);
   return ToInstrument("hat, high noise", w, sr, false, 40);
 }
