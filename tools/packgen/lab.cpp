@@ -236,7 +236,7 @@ Panels InstrumentCabinets() {
     // Upper panel: dials (texture quarter by cabinet), lower: switches.
     const double split = h * 0.48;
     const int quarter = k == 1 ? 128 : 0;  // the middle cabinet shows the screen panel
-    const double yf = front + 30;  // nearer, and the cabinet's grey front wins the depth test at a slant
+    const double yf = front + 60;  // nearer, and the cabinet's grey front wins the depth test at a slant
     const double rows[2][2] = {{split + 40, h - 60}, {120, split - 40}};
     for (int part = 0; part < 2; ++part) {
       const uint32_t a = p.mesh.Add({x0 + 50, yf, rows[part][0]});
