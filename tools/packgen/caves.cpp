@@ -29,9 +29,11 @@ Mesh Tunnel() {
     const Vec3 out{-std::cos(a), -std::sin(a), 0};  // i = 0 lies toward smaller x
     const Vec3 centre = pivot + out * layout::kTunnelRingRadius;
     for (int j = 0; j < tube; ++j) {
-      const double b = 2 * M_PI * (j + 0.5) / tube;
-      const double rib = i % 2 == 0 ? 0.93 : 1.03;
-      const double rough = rib * (1 + 0.07 * Fractal2(i * 0.5, j * 0.7, 41, 2, 0));
+      // Each ring turned a little against the last, and the rock pushed in
+      // and out, so the rings' corners never line up into a regular tube.
+      const double b = 2 * M_PI * (j + 0.5 + 0.35 * std::sin(i * 2.1)) / tube;
+      const double rib = i % 2 == 0 ? 0.94 : 1.03;
+      const double rough = rib * (1 + 0.12 * Fractal2(i * 0.5, j * 0.7, 41, 2, 0));
       m.Add(centre + out * (std::cos(b) * layout::kTunnelHalfWidth * rough) +
             Vec3{0, 0, std::sin(b) * layout::kTunnelHalfHeight * rough});
     }

@@ -100,16 +100,24 @@ Picture MakersLogo() {
   return p;
 }
 
-// The title, 256x54 grey levels: "hollowmoor" with a soft halo, added over
-// the tunnel.
+// The title, 256x54 grey levels, added over the tunnel: "hollowmoor" in the
+// cards' letters, cut in the same way (upper-left edges catching the light,
+// the faces turned away darker), with a soft halo. Grey only, since it is
+// added to the rock's colours.
 Bytes TitleLogo() {
   Grey text(256, 54);
   const Font serif("DejaVuSerif-Bold.ttf", 34);
   const std::string word = "hollowmoor";
   serif.Draw(text, (256 - serif.Measure(word, 1)) / 2, 38, word, 1, 1);
-  const Grey halo = Blur(text, 5);
+  const Grey bevel = Blur(text, 1), halo = Blur(text, 5);
   Bytes out(256 * 54);
-  for (int i = 0; i < 256 * 54; ++i) out[i] = Byte(255 * std::min(1.0, text.level[i] * 0.9 + halo.level[i] * 0.9));
+  for (int y = 0; y < 54; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const int i = y * 256 + x;
+      const double edge = EdgeLight(bevel, x, y);
+      const double face = 0.62 + 0.38 * Fractal2(x / 4.0, y / 4.0, 403, 3) * 0.5 + (edge > 0 ? 0.5 * edge : 0.45 * edge);
+      out[i] = Byte(255 * Clamp(text.level[i] * Clamp(face, 0.2, 1) + halo.level[i] * 0.55, 0, 1));
+    }
   return out;
 }
 
