@@ -61,8 +61,9 @@ inline constexpr PathKey kForestGravesPath[20] = {
 // stream past, turned in toward the ring's inner side just as far as puts
 // the far end, where the depth falls to black, in the middle of the
 // picture. The eye stays a little above the passage's middle: lower, the
-// floor comes close enough to break up. It barely rolls: on its side the
-// passage's bend no longer reads as one.
+// floor comes close enough to break up. While the title is up the view
+// glances at the outer wall streaming by and comes back. It barely rolls:
+// on its side the passage's bend no longer reads as one.
 inline constexpr PathKey kTunnelPath[10] = {
     {0, -1237, -27, 0, 3059, 0, 2435, 0},  // looks at (441, -2514, -60)
     {1000, -1300, -27, 80, 3037, 0, 2412, 1},  // looks at (290, -2571, -80)

@@ -121,19 +121,14 @@ Mesh Drips(layout::Point at, int count, int sides, bool middle, double scale) {
 
 // A flat band along a path, its width at each point given by `half` (the
 // band runs from point + half to point - half). The faces show from both
-// sides, so one layer is enough: a rib or a jaw bone. A closed band joins
-// its last point back to its first.
-void Band(Mesh& m, const std::vector<Vec3>& path, const std::vector<Vec3>& half, bool closed = false) {
+// sides, so one layer is enough: a rib or a jaw bone.
+void Band(Mesh& m, const std::vector<Vec3>& path, const std::vector<Vec3>& half) {
   const uint32_t first = static_cast<uint32_t>(m.vertices.size());
   for (size_t k = 0; k < path.size(); ++k) {
     m.Add(path[k] + half[k]);
     m.Add(path[k] - half[k]);
   }
-  const auto n = static_cast<uint32_t>(path.size());
-  for (uint32_t k = 0; k + 1 < n + (closed ? 1 : 0); ++k) {
-    const uint32_t a = first + 2 * k, b = first + 2 * ((k + 1) % n);
-    m.Quad(a, b, b + 1, a + 1);
-  }
+  for (uint32_t k = 0; k + 1 < path.size(); ++k) m.Quad(first + 2 * k, first + 2 * k + 2, first + 2 * k + 3, first + 2 * k + 1);
 }
 
 // The dead prisoner, sitting against the north wall with his arms chained
@@ -193,9 +188,10 @@ Mesh Skeleton() {
       const double det = Dot(e1, q);
       if (std::fabs(det) < 1e-9) continue;
       const Vec3 o = skullAt - a;
-      const double u = Dot(o, q) / det, w = Dot(d, Cross(o, e1)) / det;
+      const Vec3 r = Cross(o, e1);
+      const double u = Dot(o, q) / det, w = Dot(d, r) / det;
       if (u < 0 || w < 0 || u + w > 1) continue;
-      best = std::fmax(best, Dot(e2, Cross(o, e1)) / det);
+      best = std::fmax(best, Dot(e2, r) / det);
     }
     return skullAt + d * (best + 4);
   };

@@ -163,10 +163,6 @@ Mesh Seat() {
 // Broad forms only: the camera mostly sees the chair from a few metres, where
 // a texel of these mappings is about a pixel, and detail of a texel or two
 // shimmers as it moves. Nothing here changes faster than about six texels.
-double Smooth(double t) {
-  t = Clamp(t, 0, 1);
-  return t * t * (3 - 2 * t);
-}
 
 // The leather as the seat's planar mapping (along z) lays it out:
 // u = x * 200/1024 + 148 and v = y * 230/1024 + 148 in chair coordinates.

@@ -28,6 +28,12 @@ Picture ColourTexture(F colour) {
   return p;
 }
 
+// 0 at or below 0, 1 at or above 1, easing in and out between.
+inline double Smooth(double t) {
+  t = Clamp(t, 0, 1);
+  return t * t * (3 - 2 * t);
+}
+
 // Tiling fractal noise over the texture, period `cells` lattice cells.
 inline double TileNoise(double u, double v, int cells, uint32_t seed, int octaves = 4) {
   return Fractal2(u * cells / kTex, v * cells / kTex, seed, octaves, cells);

@@ -76,6 +76,16 @@ void PaintLight(LightMap& map, const Mesh& mesh, assets::Entry mappedAs, const L
   }
 }
 
+namespace {
+
+// A palette index scaled toward the dark end of its own ramp, and kept in it.
+uint8_t ScaledInRamp(int index, double scale, int secondRamp) {
+  const int first = index < secondRamp ? 0 : secondRamp, last = index < secondRamp ? secondRamp - 1 : 255;
+  return Byte(Clamp(first + (index - first) * scale, first, last));
+}
+
+}  // namespace
+
 void ApplyLight(Indexed& texture, const LightMap& map, int soften, int secondRamp) {
   // Where two faces meet in the texture, one's light ends hard against the
   // other's; a box blur (wrapping, as the texture does) turns the edge into
@@ -93,20 +103,14 @@ void ApplyLight(Indexed& texture, const LightMap& map, int soften, int secondRam
       }
     light = std::move(out);
   }
-  for (size_t i = 0; i < texture.pixels.size() && i < light.size(); ++i) {
-    const int index = texture.pixels[i];
-    const int first = index < secondRamp ? 0 : secondRamp, last = index < secondRamp ? secondRamp - 1 : 255;
-    texture.pixels[i] = Byte(Clamp(first + (index - first) * light[i], first, last));
-  }
+  for (size_t i = 0; i < texture.pixels.size() && i < light.size(); ++i)
+    texture.pixels[i] = ScaledInRamp(texture.pixels[i], light[i], secondRamp);
 }
 
 void ApplyMarks(Indexed& texture, const LightMap& map, const MarkAt& mark, int secondRamp) {
   for (size_t i = 0; i < texture.pixels.size() && i < map.part.size(); ++i) {
-    if (map.part[i] < 0) continue;
-    const int index = texture.pixels[i];
-    const int first = index < secondRamp ? 0 : secondRamp, last = index < secondRamp ? secondRamp - 1 : 255;
-    const double scale = mark(map.point[i], map.normal[i], map.part[i]);
-    texture.pixels[i] = Byte(Clamp(first + (index - first) * scale, first, last));
+    if (map.part[i] >= 0)
+      texture.pixels[i] = ScaledInRamp(texture.pixels[i], mark(map.point[i], map.normal[i], map.part[i]), secondRamp);
   }
 }
 

@@ -130,16 +130,11 @@ Indexed Rock(uint32_t seed, std::initializer_list<Stop> palette, double crackWid
   });
 }
 
-double Ease(double t) {
-  t = Clamp(t, 0, 1);
-  return t * t * (3 - 2 * t);
-}
-
 // The tunnel's rock, as its mapping lays it on the walls: some 7 world
 // units a texel, a texture tile some 1,750 units of passage by 1,500 of
 // height. As the ring turns, the mapping swings the texture round on the
 // walls, so the rock has no grain that would read as streaks when it runs
-// across the passage: rounded blocks of their own tone, split by dark
+// across the passage: broken blocks of their own tone, split by dark
 // cracks, with faint beds through them.
 //
 // In the cracks sit clusters of amber crystal that glow and throw their
@@ -157,7 +152,7 @@ Indexed TunnelRock() {
     const double d = Cells2(wu, wv, 915, 5, &second, &id);
     const double rim = second - d;  // small near a block's edge
     double l = 0.28 + 0.3 * HashUnit(id, 916);
-    l *= 0.8 + 0.25 * Ease(rim / 0.4);                    // broken faces, a little lighter inward
+    l *= 0.8 + 0.25 * Smooth(rim / 0.4);                    // broken faces, a little lighter inward
     l += 0.06 * std::sin(v * 2 * M_PI / 32 + 2 * TileNoise(u, v, 4, 917, 2));  // faint beds
     l += 0.16 * TileNoise(u, v, 16, 918, 4) + 0.05 * TileNoise(u, v, 64, 919, 2);  // grain and grit
     if (rim < 0.025 + 0.02 * TileNoise(u, v, 16, 920, 2)) l *= 0.45;  // the cracks
@@ -172,7 +167,7 @@ Indexed TunnelRock() {
               c.b * (1 + 0.2 * pool)};
       // The crystal pocket: an uneven heart of glowing stone.
       const double edge = k.size * (0.8 + 0.35 * TileNoise(u, v, 32, 921, 2));
-      if (r < edge) c = Mix(glow, core, Ease(1.2 - r / edge));
+      if (r < edge) c = Mix(glow, core, Smooth(1.2 - r / edge));
     }
     return c;
   });
