@@ -20,6 +20,25 @@ Vec3 P(layout::Point p) { return {double(p.x), double(p.y), double(p.z)}; }
 // roughened into broken rock, and every other ring is narrowed into a rib:
 // ribs receding one behind another tell the eye how deep the tunnel runs,
 // and they stream past as the ring turns.
+//
+// The eye stays put while the ring turns under it, so what the passage does
+// along its length is what the flight shows: a high chamber opens out, the
+// roof comes down into a low squeeze, the passage winds, and a tall cleft
+// rises before the gallery comes round again.
+struct TunnelShape { double width, height, shift; };
+
+TunnelShape TunnelProfile(double turn) {
+  // A smooth bump of height 1 centred on `at`, `span` of a turn wide.
+  auto bump = [&](double at, double span) {
+    const double d = std::remainder(turn - at, 1.0) / span;
+    return std::fabs(d) >= 1 ? 0.0 : 0.5 + 0.5 * std::cos(M_PI * d);
+  };
+  const double chamber = bump(0.30, 0.13), squeeze = bump(0.55, 0.08), cleft = bump(0.86, 0.09);
+  const double wind = bump(0.70, 0.09) - bump(0.76, 0.06);
+  return {1 + 0.8 * chamber - 0.28 * squeeze - 0.25 * cleft, 1 + 1.3 * chamber - 0.45 * squeeze + 1.0 * cleft,
+          380 * wind};
+}
+
 Mesh Tunnel() {
   Mesh m;
   constexpr int around = 28, tube = 9;  // around even, so ribs alternate all the way round
@@ -27,15 +46,16 @@ Mesh Tunnel() {
   for (int i = 0; i < around; ++i) {
     const double a = 2 * M_PI * i / around;
     const Vec3 out{-std::cos(a), -std::sin(a), 0};  // i = 0 lies toward smaller x
-    const Vec3 centre = pivot + out * layout::kTunnelRingRadius;
+    const TunnelShape shape = TunnelProfile(double(i) / around);
+    const Vec3 centre = pivot + out * (layout::kTunnelRingRadius + shape.shift);
     for (int j = 0; j < tube; ++j) {
       // Each ring turned a little against the last, and the rock pushed in
       // and out, so the rings' corners never line up into a regular tube.
       const double b = 2 * M_PI * (j + 0.5 + 0.35 * std::sin(i * 2.1)) / tube;
       const double rib = i % 2 == 0 ? 0.94 : 1.03;
       const double rough = rib * (1 + 0.12 * Fractal2(i * 0.5, j * 0.7, 41, 2, 0));
-      m.Add(centre + out * (std::cos(b) * layout::kTunnelHalfWidth * rough) +
-            Vec3{0, 0, std::sin(b) * layout::kTunnelHalfHeight * rough});
+      m.Add(centre + out * (std::cos(b) * layout::kTunnelHalfWidth * shape.width * rough) +
+            Vec3{0, 0, std::sin(b) * layout::kTunnelHalfHeight * shape.height * rough});
     }
   }
   StitchClosedGrid(m, 0, around, tube, true);
