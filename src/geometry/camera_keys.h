@@ -117,10 +117,11 @@ inline constexpr PathKey kLabPath[25] = {
 // push in on the shackled prisoner against the north wall, then an arc
 // round him at his own height while the lights tumble about his chest,
 // from his left to his right; pulling back past the pillar in the west,
-// the view comes down low over the first fountain's sparks, glides toward
-// the green wheel and turns east close past the last pillar, which stands
-// dark against the blue and amber lights beyond. Low and near, the rock
-// stays in the light the depth gives it. The view never turns fast.
+// the view comes down low over the first fountain's sparks and round to
+// face the green wheel as it turns, close enough to see it wheel; then
+// east, close past the last pillar, dark against the blue and amber lights
+// beyond, and on up to the amber carousel as it spins. Low and near, the
+// rock stays in the light the depth gives it. The view never turns fast.
 inline constexpr PathKey kDungeonPath[20] = {
     {0, -200, -700, 300, 2937, 0, 246, 1},  // looks at (-2300, 4600, -900)
     {500, -600, 200, 100, 2929, 0, 243, 1},  // looks at (-2400, 4800, -1000)
@@ -133,15 +134,15 @@ inline constexpr PathKey kDungeonPath[20] = {
     {4000, -3550, 3600, -700, 2907, 0, -446, 1},  // looks at (-2450, 4950, -1150)
     {5000, -3850, 3950, -650, 2976, 0, -955, 1},  // looks at (-1500, 4200, -1000)
     {5300, -3700, 3500, -450, 2966, 0, -1143, 1},  // looks at (-1000, 3000, -900)
-    {6000, -2900, 1700, -500, 3046, 0, -1500, 1},  // looks at (-1000, 0, -600)
-    {7000, -2300, -700, -800, 3043, 0, -1751, 1},  // looks at (-300, -4774, -1000)
-    {7400, -1500, -2100, -950, 3063, 0, -1524, 1},  // looks at (1200, -4700, -1000)
-    {7800, -300, -2900, -1000, 3122, 0, -1091, 1},  // looks at (3600, -3300, -700)
-    {8000, 600, -3100, -950, 3123, 0, -892, 1},  // looks at (5000, -2200, -600)
-    {8300, 1700, -3300, -900, 3151, 0, -877, 3},  // looks at (6500, -2200, -300)
-    {8500, 2600, -3300, -850, 3153, 0, -904, 2},  // looks at (8500, -2200, -100)
-    {8700, 3500, -3200, -750, 3163, 0, -864, 1},  // looks at (8700, -1900, 0)
-    {9000, 4900, -3000, -600, 3167, 0, -829, 1},  // looks at (8800, -1800, 0)
+    {6000, -3300, 1300, -650, 3033, 0, -1761, 1},  // looks at (-800, -4000, -1000)
+    {7000, -2700, -2900, -950, 3062, 0, -1420, 1},  // looks at (0, -4774, -1000)
+    {7400, -1700, -4200, -1000, 3072, 0, -1236, 1},  // looks at (0, -4774, -1000)
+    {7800, -700, -3700, -950, 3085, 0, -1153, 1},  // looks at (1800, -4200, -900)
+    {8000, 100, -3300, -850, 3131, 0, -931, 1},  // looks at (5000, -2600, -400)
+    {8300, 2300, -2950, -500, 3145, 0, -947, 3},  // looks at (8504, -2212, 200)
+    {8500, 3500, -2750, -350, 3146, 0, -954, 2},  // looks at (8504, -2212, 220)
+    {8700, 4700, -2530, -150, 3135, 0, -970, 1},  // looks at (8504, -2212, 220)
+    {9000, 7300, -2290, 100, 3118, 0, -996, 1},  // looks at (9400, -2200, 250)
 };
 
 // The chair: from behind its left shoulder, low, half round it through the

@@ -372,7 +372,8 @@ void MakeCaves(Content& c) {
   for (int k = 0; k < 8; ++k)
     carousel.push_back({std::cos(k * M_PI / 4) * 900, std::sin(k * M_PI / 4) * 900, (k % 2) * 160.0});
   c.PutPoints(Entry::Feny1b, LightPoints(layout::kLightPivot1b, carousel), true);
-  c.PutPoints(Entry::Feny4, LightPoints(layout::kLightPivot4, {{0, 380, 0}, {0, -190, 330}, {0, -190, -330}}), true);
+  // The green wheel swings as wide as keeps its lowest glow off the floor.
+  c.PutPoints(Entry::Feny4, LightPoints(layout::kLightPivot4, {{0, 470, 0}, {0, -235, 407}, {0, -235, -407}}), true);
 }
 
 }  // namespace packgen
