@@ -26,7 +26,7 @@ struct GoldenFrame {
 // Three moments of each scene (early, middle, late) on the virtual clock at
 // 12.5 frames per second.
 constexpr GoldenFrame kGolden[] = {
-    {1, 200, 0x80f635efb7c6e06e}, {1, 600, 0xe09df0c421a8599c}, {1, 1100, 0x4d2c940ada10627c},
+    {1, 200, 0x69b708ee1933b136}, {1, 600, 0xc4b657465cdc9864}, {1, 1100, 0x62a18880aff87be8},
     {2, 400, 0x2d561ad8391db147}, {2, 2300, 0xab4c10ccf396de16}, {2, 4200, 0xa1180cef82eb77a2},
     {3, 300, 0x155f78ca7463de4f}, {3, 1900, 0x5d445ccd47a1bb55}, {3, 3500, 0x009ee462814c507a},
     {4, 600, 0xe529576628301399}, {4, 3400, 0x8687fb4ba7887d29}, {4, 6400, 0x2bfe278c71f7a85a},

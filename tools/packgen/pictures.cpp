@@ -71,27 +71,73 @@ Rgb CardPixel(const Grey& text, const Grey& bevel, const Grey& halo, int x, int 
   return Mix(c, stone, text.Get(x, y));
 }
 
+// The moor at night as a letterbox strip, 320x64, behind the makers'
+// logo: the glow of a moon behind cloud over a far ridge of dead trees, the
+// ground falling dark toward the viewer and a bank of mist lying along
+// the ridge's foot. Kept dim, so the lettering stands in front of it.
+Rgb MoorAtNight(int x, int y) {
+  const double fx = x, fy = y;
+  // The ridge: a long low swell with a rougher edge, and the horizon's row.
+  const double ridge = 40 - 5 * std::sin(fx / 320 * 2.6 + 0.6) - 2.5 * Fractal2(fx / 24, 0.5, 431, 3);
+  // The sky: deep blue-black overhead, a cold grey low down, lit where the
+  // moon stands behind the cloud (a disc would read as a stop after the word).
+  const double mx = 250, my = 10;
+  const double moonDist = std::hypot(fx - mx, (fy - my) * 1.1);
+  Rgb c = Mix(Hex(0x05070c), Hex(0x1c2430), Clamp(fy / ridge, 0, 1));
+  c = Mix(c, Hex(0x5a6878), 0.5 * std::exp(-moonDist / 40));
+  // Dead trees on the ridge: thin black trunks and a few bare limbs.
+  bool tree = false;
+  for (int k = 0; k < 9; ++k) {
+    const double tx = 14 + k * 37 + 14 * HashUnit(k, 432), height = 12 + 10 * HashUnit(k, 433);
+    const double base = 40 - 5 * std::sin(tx / 320 * 2.6 + 0.6);
+    const double up = base - fy;
+    if (up < 0 || up > height) continue;
+    const double lean = (HashUnit(k, 434) - 0.5) * 0.3;
+    const double cx = tx + lean * up;
+    if (std::fabs(fx - cx) < 0.9 - 0.5 * up / height) tree = true;
+    for (int b = 0; b < 3; ++b) {  // limbs leave the trunk and rise outward
+      const double at = height * (0.4 + 0.2 * b), side = (b % 2 ? 1 : -1) * (HashUnit(k * 3 + b, 435) > 0.2 ? 1 : 0);
+      const double along = (fx - cx) * side;
+      if (along > 0 && along < height * 0.45 && std::fabs(up - at - along * 0.8) < 0.6) tree = true;
+    }
+  }
+  if (tree) c = Hex(0x030405);
+  if (fy >= ridge) {
+    // The ground: dark peat, a little lighter where it catches the sky.
+    const double down = (fy - ridge) / (64 - ridge);
+    c = Mix(Hex(0x141a1c), Hex(0x040506), Clamp(down * 1.3, 0, 1));
+    c = Scale(c, 0.8 + 0.4 * Fractal2(fx / 10, fy / 3, 436, 3));
+  }
+  // The mist along the ridge's foot, in slow banks.
+  const double mist = std::exp(-std::pow((fy - ridge - 2) / 5.5, 2)) * (0.45 + 0.55 * Fractal2(fx / 40, fy / 8, 437, 3));
+  return Mix(c, Hex(0x7c8c98), Clamp(mist * 0.5, 0, 1));
+}
+
 // The makers' logo, 320x64: "mosskind" in pale stone letters as tall as
 // the picture allows, moss creeping up them from below, their upper edges
-// catching a cold light and a band of mist glowing behind them.
+// catching a cold light and a band of mist glowing behind them, over the
+// moor at night.
 Picture MakersLogo() {
   Picture p(320, 64);
   Grey text(320, 64);
-  const Font serif("DejaVuSerif-Bold.ttf", 56), small("DejaVuSans.ttf", 8, true);
+  const Font serif("DejaVuSerif-Bold.ttf", 50), small("DejaVuSans-Bold.ttf", 9, true);
   const std::string word = "mosskind";
   const int spacing = 1;
-  serif.Draw(text, (320 - serif.Measure(word, spacing)) / 2, 51, word, 1, spacing);
+  serif.Draw(text, (320 - serif.Measure(word, spacing)) / 2, 46, word, 1, spacing);
   Grey under(320, 64);
   const std::string presents = "p r e s e n t s";
-  small.Draw(under, (320 - small.Measure(presents)) / 2, 62, presents, 1);
-  const Grey bevel = Blur(text, 1), halo = Blur(text, 6);
-  const double top = 51 - serif.Above(word), foot = 51;
+  small.Draw(under, (320 - small.Measure(presents)) / 2, 60, presents, 1);
+  const Grey bevel = Blur(text, 1), halo = Blur(text, 6), shadow = Blur(under, 1);
+  const double top = 46 - serif.Above(word), foot = 46;
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 320; ++x) {
-      Rgb c = CardPixel(text, bevel, halo, x, y, top, foot, 1);
+      // The moor behind, darkened round the letters so that they stand clear.
+      Rgb c = Scale(MoorAtNight(x, y), 1 - 0.6 * Clamp(halo.Get(x, y) * 2, 0, 1));
+      c = Mix(c, CardPixel(text, bevel, halo, x, y, top, foot, 0), Clamp(halo.Get(x, y) * 1.5, 0, 1));
       // The band's top and bottom rows fade into the black screen.
-      c = Scale(c, Clamp(std::min(y + 1, 64 - y) / 6.0, 0, 1) * 0.8 + 0.2 * text.Get(x, y));
-      c = Mix(c, Hex(0xb0bcc0), under.Get(x, y));
+      c = Scale(c, Clamp(std::min(y + 1, 64 - y) / 5.0, 0, 1) * 0.85 + 0.15 * text.Get(x, y));
+      c = Scale(c, 1 - 0.7 * shadow.Get(x, y));
+      c = Mix(c, Hex(0xc8d0d0), under.Get(x, y));
       // The opening's noise lines add to every byte and wrap past 255, so
       // no byte goes above 237: a line over the brightest edge light then
       // brightens it instead of turning it black.
