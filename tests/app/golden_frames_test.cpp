@@ -27,8 +27,8 @@ struct GoldenFrame {
 // 12.5 frames per second.
 constexpr GoldenFrame kGolden[] = {
     {1, 200, 0x69b708ee1933b136}, {1, 600, 0xc4b657465cdc9864}, {1, 1100, 0x62a18880aff87be8},
-    {2, 400, 0x2d561ad8391db147}, {2, 2300, 0xab4c10ccf396de16}, {2, 4200, 0xa1180cef82eb77a2},
-    {3, 300, 0x155f78ca7463de4f}, {3, 1900, 0x5d445ccd47a1bb55}, {3, 3500, 0x009ee462814c507a},
+    {2, 400, 0x83ef7aa096e0a9fc}, {2, 2300, 0x0b8d3c85d39cc3b3}, {2, 4200, 0x1290d1941b520989},
+    {3, 300, 0xbb13d3e6940249fa}, {3, 1900, 0x5d445ccd47a1bb55}, {3, 3500, 0x483e50286044791e},
     {4, 600, 0xe529576628301399}, {4, 3400, 0x8687fb4ba7887d29}, {4, 6400, 0x2bfe278c71f7a85a},
     {5, 900, 0x98ae0e1fc4349e00}, {5, 5700, 0x873f2e50355cb8e7}, {5, 10500, 0xcf1727fa7c76e820},
     {6, 800, 0x0d92404d0180f666}, {6, 4500, 0xd02367698dda3afa}, {6, 8300, 0x5b677398baad2fa3},
@@ -37,7 +37,7 @@ constexpr GoldenFrame kGolden[] = {
     {9, 400, 0x6c1d36f92c6deb26}, {9, 2400, 0x79bb43a8f7f5cc93}, {9, 4400, 0xf1bb753868de01e9},
     {10, 400, 0xbcdf2589f80007c3}, {10, 2500, 0x2344fb1474372137}, {10, 4700, 0x88bb835f39f06b00},
     {11, 600, 0xe9e7db8d12fb0731}, {11, 3500, 0x3328a7c9ea6d3817}, {11, 6400, 0x70da05730148e192},
-    {12, 700, 0x12895d8ee043be8a}, {12, 4000, 0xcb8eec40e5732a2d}, {12, 7300, 0x9b922bd357fbda76},
+    {12, 700, 0xfa72ff19f28b3b5f}, {12, 4000, 0xcb8eec40e5732a2d}, {12, 7300, 0x5c5c3df6cee9949d},
     {13, 300, 0x5bdc16a1a7496a46}, {13, 900, 0xefabd541717e1d2b}, {13, 1700, 0xa9a5e82205110ddb},
 };
 constexpr size_t kCount = sizeof kGolden / sizeof kGolden[0];

@@ -35,7 +35,9 @@ Indexed Bark() {
     const double across = v * 9.0 / kTex + HashUnit(static_cast<uint32_t>(plate), 3) + 0.2 * TileNoise(u, v, 8, 9, 2);
     const double crack = std::fabs(across - std::round(across));
     double bark = 58 + 62 * ridge * (0.8 + 0.3 * TileNoise(u, v, 16, 10, 3)) + 22 * TileNoise(u, v, 32, 11, 3);
-    if (crack < 0.05) bark *= 0.45 + 0.55 * crack / 0.05;
+    // A crack runs only part of the way across its plate and fades out
+    // toward the furrows: whole rings of them read as seams in the trunk.
+    if (crack < 0.04 && ridge > 0.45) bark *= 0.72 + 0.28 * std::max(crack / 0.04, (0.75 - ridge) / 0.3);
     const double patch = TileNoise(u, v, 4, 12, 3);
     const double moss = Clamp((patch - 0.05) * 3, 0, 1) * (1 - 0.8 * ridge);
     if (moss > 0.3) return 160 + Clamp(25 + 90 * moss + 12 * TileNoise(u, v, 32, 13, 2), 0, 95);
