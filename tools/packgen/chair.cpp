@@ -207,7 +207,20 @@ Picture Leather() {
     else if (u == 193) l = 0.5;
     else if (u >= 194) l = 0.2;
     if (v == TexV(-240) && u > 102 && u < 193) l = 0.4;  // the seat's front face
-    return tone(Clamp(l + grain, 0, 1));
+    Rgb c = tone(Clamp(l + grain, 0, 1));
+    // Years of use: the leather rubbed pale where the body presses, and
+    // old dark stains soaked into it, broad enough to hold still as the
+    // camera moves round.
+    if (u > 102 && u < 193 && v < 216) {
+      const double y = (v - 148 + 0.5) * 1024 / 230;
+      const double blot = TileNoise(u, v, 8, 262, 3);
+      const double seatStain = v < 195 ? Smooth(1 - std::hypot(x + 20, y + 10) / (150 + 70 * blot)) : 0;
+      const double headStain = v >= 195 ? Smooth(1 - std::hypot(x * 0.8, (v - 212) * 14.0) / (120 + 60 * blot)) : 0;
+      const double worn = v < 195 ? Smooth(1 - std::fabs(y + 180) / 60) * Smooth(1 - std::fabs(x) / 200) : 0;
+      c = Mix(c, Scale(c, 1.35), 0.5 * worn);
+      c = Mix(c, Hex(0x1a0604), 0.7 * std::max(seatStain, headStain) * (0.7 + 0.3 * blot));
+    }
+    return c;
   });
 }
 
