@@ -62,7 +62,8 @@ inline constexpr PathKey kForestGravesPath[20] = {
 // the far end, where the depth falls to black, in the middle of the
 // picture. The eye stays a little above the passage's middle: lower, the
 // floor comes close enough to break up. While the title is up the view
-// glances at the outer wall streaming by and comes back. It barely rolls:
+// glances at the outer wall streaming by and comes back; after it, the view
+// rises to look up into the high chamber as it passes. It barely rolls:
 // on its side the passage's bend no longer reads as one.
 inline constexpr PathKey kTunnelPath[10] = {
     {0, -1237, -27, 0, 3059, 0, 2435, 0},  // looks at (441, -2514, -60)
@@ -72,7 +73,7 @@ inline constexpr PathKey kTunnelPath[10] = {
     {3000, -1330, -27, 90, 3035, 0, 2276, 1},  // looks at (-304, -2846, -80)
     {3400, -1150, -27, 20, 3068, 0, 2571, 1},  // looks at (1008, -2111, 0)
     {4000, -1237, -27, 40, 3055, 0, 2435, 1},  // looks at (441, -2514, -40)
-    {5000, -1290, -27, 30, 3065, 120, 2480, 1},  // looks at (557, -2391, 0)
+    {5000, -1260, -27, 330, 3216, 120, 2475, 1},  // looks up at the chamber's roof: (557, -2391, 1000)
     {5800, -1200, -27, 80, 3055, -100, 2389, 1},  // looks at (300, -2625, 0)
     {6912, -1237, -27, 0, 3072, 0, 2435, 1},  // looks at (441, -2514, 0)
 };
