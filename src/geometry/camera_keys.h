@@ -121,8 +121,9 @@ inline constexpr PathKey kLabPath[25] = {
 // the view comes down low over the first fountain's sparks and round to
 // face the green wheel as it turns, close enough to see it wheel; then
 // east, close past the last pillar, dark against the blue and amber lights
-// beyond, and on up to the amber carousel as it spins. Low and near, the
-// rock stays in the light the depth gives it. The view never turns fast.
+// beyond, and up over the amber carousel to look down on it as it spins,
+// a ring rather than a row. Low and near, the rock stays in the light the
+// depth gives it. The view never turns fast.
 inline constexpr PathKey kDungeonPath[20] = {
     {0, -200, -700, 300, 2937, 0, 246, 1},  // looks at (-2300, 4600, -900)
     {500, -600, 200, 100, 2929, 0, 243, 1},  // looks at (-2400, 4800, -1000)
@@ -141,9 +142,9 @@ inline constexpr PathKey kDungeonPath[20] = {
     {7800, -700, -3700, -950, 3085, 0, -1153, 1},  // looks at (1800, -4200, -900)
     {8000, 100, -3300, -850, 3131, 0, -931, 1},  // looks at (5000, -2600, -400)
     {8300, 2300, -2950, -500, 3145, 0, -947, 3},  // looks at (8504, -2212, 200)
-    {8500, 3500, -2750, -350, 3146, 0, -954, 2},  // looks at (8504, -2212, 220)
-    {8700, 4700, -2530, -150, 3135, 0, -970, 1},  // looks at (8504, -2212, 220)
-    {9000, 7300, -2290, 100, 3118, 0, -996, 1},  // looks at (9400, -2200, 250)
+    {8500, 3700, -3250, -350, 3147, 0, -885, 2},  // looks at (8504, -2212, 220)
+    {8700, 5100, -2550, 150, 3085, 0, -959, 1},  // looks at (8504, -2212, 220)
+    {9000, 6800, -1600, 1300, 2729, 0, -1249, 1},  // looks at (8504, -2212, 250)
 };
 
 // The chair: from behind its left shoulder, low, half round it through the
