@@ -117,9 +117,10 @@ inline constexpr PathKey kLabPath[25] = {
 // The dungeon: from the middle of the hall, over the first fountain, a slow
 // push in on the shackled prisoner against the north wall, then an arc
 // round him at his own height while the lights tumble about his chest,
-// from his left to his right; pulling back past the pillar in the west,
-// the view comes down low over the first fountain's sparks and round to
-// face the green wheel as it turns, close enough to see it wheel; then
+// from his left to his right; then back and up until he hangs small on
+// his wall among the lights, and round over the first fountain's sparks,
+// down low to face the green wheel as it turns, close enough to see it
+// wheel (up close for long, he reads as the sticks he is made of); then
 // east, close past the last pillar, dark against the blue and amber lights
 // beyond, and up over the amber carousel to look down on it as it spins,
 // a ring rather than a row. Low and near, the rock stays in the light the
@@ -132,11 +133,11 @@ inline constexpr PathKey kDungeonPath[20] = {
     {2000, -1350, 3600, -650, 2890, 0, 446, 1},  // looks at (-2450, 4950, -1150)
     {2600, -1870, 3300, -700, 2908, 0, 220, 1},  // looks at (-2450, 4950, -1150)
     {3000, -2450, 3200, -700, 2908, 0, 0, 1},  // looks at (-2450, 4950, -1150)
-    {3500, -3030, 3300, -700, 2908, 0, -220, 1},  // looks at (-2450, 4950, -1150)
-    {4000, -3550, 3600, -700, 2907, 0, -446, 1},  // looks at (-2450, 4950, -1150)
-    {5000, -3850, 3950, -650, 2976, 0, -955, 1},  // looks at (-1500, 4200, -1000)
-    {5300, -3700, 3500, -450, 2966, 0, -1143, 1},  // looks at (-1000, 3000, -900)
-    {6000, -3300, 1300, -650, 3033, 0, -1761, 1},  // looks at (-800, -4000, -1000)
+    {3500, -3100, 2700, -350, 2870, 0, -183, 1},  // looks at (-2450, 4950, -1100)
+    {4000, -3600, 1900, 50, 2842, 0, -235, 1},  // looks at (-2450, 4950, -1150)
+    {5000, -3800, 1500, -250, 2983, 0, -1380, 1},  // looks at (-1000, -200, -700)
+    {5300, -3600, 1200, -400, 3007, 0, -1582, 1},  // looks at (-1000, -1800, -800)
+    {6000, -3100, 100, -650, 3024, 0, -1715, 1},  // looks at (-800, -4000, -1000)
     {7000, -2700, -2900, -950, 3062, 0, -1420, 1},  // looks at (0, -4774, -1000)
     {7400, -1700, -4200, -1000, 3072, 0, -1236, 1},  // looks at (0, -4774, -1000)
     {7800, -700, -3700, -950, 3085, 0, -1153, 1},  // looks at (1800, -4200, -900)
