@@ -482,6 +482,13 @@ Indexed Tiles() {
     const double fromMiddle = std::abs(u < 128 ? u : u - 256);
     i *= 1 - 0.5 * Smooth(40, 128, fromMiddle);
     i -= 40 * Clamp(Noise2(u / 5.0, v / 60.0, 205, 0) * 2 - 1.1, 0, 1);  // rust runs
+    // The x-ray's light box lights the tiles round it on the north wall,
+    // the grout and grime still showing through the halo.
+    const layout::Box x = layout::kXrayScreen;
+    const double su = u < 128 ? u : u - 256, texel = 1024.0 / 50;
+    const double du = std::fmax(std::fmax(x.lo.x / texel - su, su - x.hi.x / texel), 0);
+    const double dv = std::fmax(std::fmax(90 + x.lo.z / texel - v, v - 90 - x.hi.z / texel), 0);
+    i *= 1 + 0.6 * std::exp(-(du * du + dv * dv) / 120.0);
     return Clamp(i, 0, 255);
   });
 }
