@@ -79,39 +79,45 @@ inline constexpr PathKey kTunnelPath[10] = {
 };
 
 // The laboratory: out of the cave into the room, toward the trolley in the
-// lamp's pool of light, round it and in over the stained sheet (framed high
-// and right so the captions below stay on dark floor), over its foot to the
-// instrument cabinets, along them to the bench and the flask, the shelf of
-// jars, down to the grate under the bulb and up to the x-ray, then back
-// over the room and up, drifting past the infusion stand and looking down
-// on the trolley as the light goes. No pan is faster than about 45 degrees
-// a second at its peak, and every segment moves.
+// lamp's pool of light, round it past the infusion stand to look down on
+// the stained sheet from the north-east (framed so the captions below sit
+// on the dark floor in its shadow), then past the head of the sheet to the
+// instrument cabinets as the strings come in, tracking along them to the
+// bench and the flask, north past the shelf of jars, turning as the
+// whistle starts to the bulb and the x-ray, round them, and backing away
+// over the grate until the trolley comes up from below as the light goes.
+// Where a turn must be large its segment is long: no turn is faster than
+// about one unit a tick (18 degrees a second) at its peak (the short
+// eased-in, eased-out pair that carries the view past the sheet turns less
+// than 100 units in each), and the view never looks down much more than
+// 30 degrees: tipped further over the middle of the room, the picture
+// broke up into a dark smear.
 inline constexpr PathKey kLabPath[25] = {
     {0, 4500, 0, 650, 3052, 0, 1055, 1},  // looks at (300, -200, 520)
     {600, 3500, -60, 680, 3039, 0, 1053, 1},  // looks at (300, -200, 520)
     {1200, 2250, 50, 760, 2977, 0, 1107, 2},  // looks at (300, -200, 470)
-    {1600, 2000, 250, 800, 2887, 0, 1193, 1},  // looks at (300, -200, 460)
-    {2400, 1100, 1250, 950, 2805, 0, 1737, 1},  // looks at (350, -200, 440)
-    {3100, -500, 950, 950, 2811, 0, 2568, 1},  // looks at (420, -200, 480)
-    {3300, -520, 650, 900, 2793, 0, 2693, 1},  // looks at (420, -200, 480)
-    {3600, -560, 350, 860, 2799, 0, 2702, 3},  // looks at (350, -450, 470)
-    {3800, -420, -400, 880, 2918, 0, 2528, 2},  // looks at (890, -1840, 410)
-    {4000, -280, -1150, 900, 3038, 0, 2353, 1},  // looks at (150, -2000, 850)
-    {4200, -420, -1200, 920, 3057, 0, 2296, 1},  // looks at (-100, -2000, 900)
-    {5200, -1250, -1150, 900, 3038, 0, 1731, 1},  // looks at (-1700, -2000, 850)
-    {5500, -1450, -950, 870, 2964, 0, 1398, 1},  // looks at (-2300, -1500, 700)
-    {6100, -1750, -450, 820, 2984, 0, 1514, 2},  // looks at (-2500, -1150, 680)
-    {6600, -1830, -50, 884, 3020, 0, 1198, 2},  // most of the way on, so the eased start of the next turn is gentle
-    {6800, -1850, 50, 900, 3029, 0, 1119, 1},  // looks at (-2600, -60, 850)
-    {7100, -1750, 250, 950, 3035, 0, 873, 1},  // looks at (-2600, 450, 900)
-    {8000, -1300, -150, 1150, 2746, 0, -166, 1},  // looks at (-1000, 1000, 500)
-    {8400, -450, 550, 1100, 3053, 0, 132, 1},  // looks at (-800, 2250, 1050)
-    {9000, 150, 1100, 1050, 3050, 0, 528, 1},  // looks at (-900, 2100, 1000)
-    {9500, 650, 1350, 1150, 2907, 0, 1045, 1},  // looks at (-900, 1300, 750)
-    {10000, 1500, 1400, 1150, 2860, 0, 1582, 3},  // looks at (200, -100, 480)
-    {10500, 1600, 980, 1190, 2817, 0, 1492, 0},  // looks at (250, -200, 450)
-    {11000, 1800, 140, 1270, 2743, 0, 1169, 0},  // looks at (300, -200, 420)
-    {11500, 2000, -700, 1350, 2750, 0, 848, 0},  // looks at (300, -230, 400)
+    {1600, 2000, 250, 800, 2947, 0, 1193, 1},  // looks at (300, -200, 460)
+    {2400, 1650, 1100, 950, 2902, 0, 1524, 1},  // looks at (300, -200, 450)
+    {3100, 950, 1300, 1000, 2863, 0, 1845, 1},  // looks at (450, -250, 460)
+    {3300, 950, 1150, 980, 2855, 0, 1832, 1},  // looks near (450, -300, 440)
+    {3600, 1000, 850, 940, 2850, 0, 1800, 3},  // looks near (500, -400, 420)
+    {3800, 1000, 250, 860, 2935, 0, 1816, 2},  // looks near (350, -1500, 600)
+    {4000, 850, -350, 800, 3020, 0, 1838, 1},  // looks near (300, -2000, 700)
+    {4200, 500, -700, 800, 3048, 0, 1900, 1},  // looks at (200, -2000, 750)
+    {5200, -850, -850, 850, 2966, 0, 1491, 1},  // looks at (-2000, -1850, 600)
+    {5500, -1100, -850, 850, 2942, 0, 1306, 1},  // looks at (-2400, -1450, 560)
+    {6100, -1250, -700, 880, 2879, 0, 1150, 2},  // looks near (-2500, -1100, 480)
+    {6600, -1000, -350, 950, 2875, 0, 1020, 2},  // looks near (-2500, -500, 480)
+    {6800, -1050, -150, 950, 2908, 0, 975, 1},  // looks near (-2600, -300, 550)
+    {7100, -1300, 250, 950, 2932, 0, 800, 1},  // looks near (-2600, 700, 650)
+    {8000, -200, 300, 950, 3088, 0, 260, 1},  // looks near (-900, 2250, 1000)
+    {8400, -400, 650, 950, 3111, 0, 170, 1},  // looks near (-800, 2250, 1050)
+    {9000, -1350, 600, 800, 3165, 0, -150, 1},  // looks near (-800, 2250, 1050)
+    {9500, -900, 250, 950, 3072, 0, -170, 1},  // looks near (-850, 1700, 950)
+    {10000, -750, -250, 1100, 2855, 0, -190, 3},  // looks near (-450, 1000, 650)
+    {10500, -700, -650, 1150, 2790, 0, -270, 0},  // looks near (-100, 600, 450)
+    {11000, -600, -1000, 1200, 2755, 0, -350, 0},  // looks near (100, 250, 420)
+    {11500, -450, -1300, 1200, 2738, 0, -390, 0},  // looks at (300, -200, 450)
 };
 
 // The dungeon: from the middle of the hall, over the first fountain, a slow

@@ -236,7 +236,7 @@ Panels InstrumentCabinets() {
     // Upper panel: dials (texture quarter by cabinet), lower: switches.
     const double split = h * 0.48;
     const int quarter = k == 1 ? 128 : 0;  // the middle cabinet shows the screen panel
-    const double yf = front + 60;  // nearer, and the cabinet's grey front wins the depth test at a slant
+    const double yf = front + 100;  // any nearer, and the cabinet's grey front wins the depth test at a slant
     const double rows[2][2] = {{split + 40, h - 60}, {120, split - 40}};
     for (int part = 0; part < 2; ++part) {
       const uint32_t a = p.mesh.Add({x0 + 50, yf, rows[part][0]});
@@ -459,20 +459,36 @@ Picture FloorPlanks() {
 // north and south walls and y on the east and west ones, 0 in the middle
 // of each: all four corners of the room lie near columns 117..139 from the
 // middle, so darkening those columns leaves the corners dark, far from the
-// lamp. The grout is only a little darker than the tiles, so that far walls
-// do not break into a crawling grid.
+// lamp. The grout is only a little darker than the tiles and soft-edged,
+// so that far walls do not break into a crawling grid.
 Indexed Tiles() {
   const Palette p = Ramp({{0, 0x020302}, {60, 0x0f150e}, {140, 0x344032}, {200, 0x5a6854}, {255, 0x7e8a70}});
   return IndexedTexture(p, [](int u, int v) {
-    const int tu = u % 8, tv = v % 8;
-    const bool grout = tu < 1 || tv < 1;
-    double i = grout ? 120 : 190 + 25 * TileNoise(u, v, 8, 201, 2) + 14 * (HashUnit(u / 8, v / 8, 202) - 0.5);
-    if (!grout && HashUnit(u / 8, v / 8, 203) > 0.95) i -= 60;  // a cracked, darker tile
+    // The grout line runs between the last texel of a tile and the first of
+    // the next: both take part of it, the two edge texels about half, the
+    // next ones a trace. A one-texel line at full contrast lands on a
+    // fraction of a pixel on a wall seen aslant and crawls; a soft line two
+    // texels wide holds still.
+    auto edge = [](int t) {
+      const double d = std::fmin(t % 8 + 0.5, 8 - (t % 8 + 0.5));  // texels from the line
+      return std::exp(-(d * d) / 0.9);
+    };
+    const double grout = std::fmax(edge(u), edge(v));
+    double i = 190 + 25 * TileNoise(u, v, 8, 201, 2) + 14 * (HashUnit(u / 8, v / 8, 202) - 0.5);
+    if (HashUnit(u / 8, v / 8, 203) > 0.95) i -= 60;  // a cracked, darker tile
+    i += (128 - i) * 0.85 * grout;
     const double low = Clamp((112 - v) / 22.0, 0, 1), high = Clamp((v - 135) / 40.0, 0, 1);
     i *= 1 - 0.55 * low * (0.6 + 0.4 * TileNoise(u, v, 16, 204, 3)) - 0.45 * high;
     const double fromMiddle = std::abs(u < 128 ? u : u - 256);
     i *= 1 - 0.5 * Smooth(40, 128, fromMiddle);
     i -= 40 * Clamp(Noise2(u / 5.0, v / 60.0, 205, 0) * 2 - 1.1, 0, 1);  // rust runs
+    // The x-ray's light box lights the tiles round it on the north wall,
+    // the grout and grime still showing through the halo.
+    const layout::Box x = layout::kXrayScreen;
+    const double su = u < 128 ? u : u - 256, texel = 1024.0 / 50;
+    const double du = std::fmax(std::fmax(x.lo.x / texel - su, su - x.hi.x / texel), 0);
+    const double dv = std::fmax(std::fmax(90 + x.lo.z / texel - v, v - 90 - x.hi.z / texel), 0);
+    i *= 1 + 0.6 * std::exp(-(du * du + dv * dv) / 120.0);
     return Clamp(i, 0, 255);
   });
 }
