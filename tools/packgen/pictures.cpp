@@ -2,6 +2,7 @@
 // over the tunnel, the closing credit, the syringe illustration, the moor
 // behind the column and the dim room behind the head.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "content.h"
@@ -400,37 +401,62 @@ Picture Injection() {
   return p;
 }
 
-// The moor by night behind the column: sky, moon, hills, mist, heath.
+// The moor by night behind the column: a sky lighter toward the moon on
+// the right, hills in three layers fading with distance, a bank of mist
+// along the horizon lit from behind the column so that its silhouette
+// stands out against it on both sides, standing stones and dead trees on
+// the skyline, dark heath in front and the corners fallen into shadow.
 Picture Moor() {
   Picture p(320, 200);
+  const double moonX = 284, moonY = 30;
   for (int x = 0; x < 320; ++x) {
-    const double hills = 118 + 14 * Fractal2(x / 90.0, 0.5, 421, 4);
-    const double near = 150 + 10 * Fractal2(x / 50.0, 3.5, 422, 4);
+    const double far = 112 + 10 * Fractal2(x / 70.0, 0.5, 426, 4);
+    const double hills = 126 + 12 * Fractal2(x / 90.0, 0.5, 421, 4);
+    const double near = 154 + 9 * Fractal2(x / 50.0, 3.5, 422, 4);
     for (int y = 0; y < 200; ++y) {
-      Rgb c = Mix(Hex(0x02030a), Hex(0x1a2438), y / 130.0);
-      const double moon = std::hypot(x - 284, y - 30);  // clear of the column's edge
-      c = Mix(c, Hex(0xc8d0dc), Clamp(1.6 - moon / 10, 0, 1));
-      c = Mix(c, Hex(0x40506c), Clamp(0.5 - moon / 120, 0, 1));
-      if (HashUnit(x, y, 423) > 0.997 && y < 100) c = Hex(0x9aa0b0);  // stars
-      if (y > hills) c = Mix(Hex(0x0c1018), Hex(0x06080c), (y - hills) / 40);
-      const double mist = Clamp(1 - std::fabs(y - 140.0) / 16, 0, 1) * (0.5 + 0.5 * Fractal2(x / 40.0, y / 10.0, 424, 3));
-      c = Mix(c, Hex(0x5a6472), mist * 0.5);
-      if (y > near) c = Scale(Mix(Hex(0x141a10), Hex(0x050604), (y - near) / 50), 0.8 + 0.3 * Fractal2(x / 6.0, y / 4.0, 425, 2));
+      // The sky: black overhead, blue toward the horizon and the moon.
+      Rgb c = Mix(Hex(0x02030a), Hex(0x1c2840), Clamp(y / 125.0, 0, 1) * (0.7 + 0.3 * x / 320));
+      const double moon = std::hypot(x - moonX, y - moonY);
+      c = Mix(c, Hex(0x3a4a66), Clamp(0.6 - moon / 150, 0, 1));
+      c = Mix(c, Hex(0x8a98b0), Clamp(0.8 - moon / 30, 0, 1) * 0.4);
+      c = Mix(c, Scale(Hex(0xf0f2f4), 0.94 + 0.06 * Fractal2(x / 4.0, y / 4.0, 427, 2)), Clamp(1.6 - moon / 10, 0, 1));
+      if (HashUnit(x, y, 423) > 0.996 && y < 100 && moon > 26) c = Scale(Hex(0x9aa0b0), 0.5 + 0.5 * HashUnit(x, y, 428));
+      // Far hills, hazy and blue; nearer hills darker.
+      if (y > far) c = Mix(Hex(0x1e2838), Hex(0x141c28), Clamp((y - far) / 30, 0, 1));
+      if (y > hills) c = Mix(Hex(0x0e131c), Hex(0x070a0e), Clamp((y - hills) / 40, 0, 1));
+      // The mist along the horizon, glowing most just behind the column's
+      // edges, where the light from behind it spills round.
+      const double edge = std::min(std::fabs(x - 72.0), std::fabs(x - 248.0));
+      const double glow = 0.35 + 0.65 * std::exp(-edge / 26) + 0.25 * Clamp(1 - std::fabs(x - moonX) / 80, 0, 1);
+      const double bank = Clamp(1 - std::fabs(y - 138.0) / 20, 0, 1) * (0.55 + 0.45 * Fractal2(x / 40.0, y / 9.0, 424, 3));
+      c = Mix(c, Hex(0x6a7a90), Clamp(bank * glow * 0.75, 0, 0.85));
+      // A faint haze rising up the sky behind the column's edges.
+      c = Mix(c, Hex(0x4a5a74), Clamp((y - 40) / 100.0, 0, 1) * std::exp(-edge / 14) * 0.45);
+      if (y > near) c = Scale(Mix(Hex(0x141a10), Hex(0x040503), (y - near) / 40), 0.8 + 0.3 * Fractal2(x / 6.0, y / 4.0, 425, 2));
+      // The corners fall into shadow.
+      const double corner = std::hypot((x - 160) / 200.0, (y - 110) / 140.0);
+      c = Scale(c, Clamp(1.35 - corner, 0.35, 1));
       p.At(x, y) = c;
     }
   }
-  // Two dead trees on the skyline, away from the column: a tall one on the
-  // left, a smaller, more bent one on the right, so the picture is not a
-  // mirror of itself.
+  // Standing stones on the far skyline under the moon, small with distance,
+  // black against the lit mist.
+  for (const auto [x, h, w] : {std::array<double, 3>{258, 9, 3.5}, {266, 6, 3}, {274, 11, 4}, {283, 6, 3}}) {
+    const double foot = 112 + 10 * Fractal2(x / 70.0, 0.5, 426, 4) + 2;
+    Line(p, x, foot, x + 0.6, foot - h, w, Hex(0x080a10));
+  }
+  // Two dead trees on the near skyline, away from the column: a tall one on
+  // the left, a smaller, more bent one on the right, so the picture is not
+  // a mirror of itself.
   struct DeadTree {
     double x, top, lean;
     int branches;
   };
-  for (const DeadTree t : {DeadTree{28, 96, 3, 5}, DeadTree{302, 124, -6, 3}}) {
-    Line(p, t.x, 160, t.x + t.lean, t.top, 4, Hex(0x030304));
+  for (const DeadTree t : {DeadTree{28, 100, 3, 5}, DeadTree{300, 124, -6, 3}}) {
+    Line(p, t.x, 170, t.x + t.lean, t.top, 4, Hex(0x030304));
     for (int b = 0; b < t.branches; ++b) {
       const double y = t.top + 14 + b * 9, s = b % 2 ? 1 : -1;
-      const double at = t.x + t.lean * (160 - y) / (160 - t.top);
+      const double at = t.x + t.lean * (170 - y) / (170 - t.top);
       Line(p, at + 2, y, at + 2 + s * (16 - b * 2), y - 12 + b, 1.6, Hex(0x030304));
     }
   }
