@@ -317,6 +317,15 @@ Picture Injection() {
     Disc(p, mx, my, 1.4, Hex(0x6a1010), 0.6 + 0.05 * k);
     Write(ink, std::string(1, char('1' + k)), mx - 0.5, my + 3.5, 4.6, -0.3, 0.9, 440 + k);
   }
+  // An older wound higher up the arm, where the later swirls pass: a cut
+  // sewn shut, its stitches crossing it.
+  for (int k = 0; k < 8; ++k) {
+    const double x0 = 92 + k * 2.6, y0 = 118 - k * 1.0 + 0.5 * std::sin(k * 0.9);
+    const double x1 = x0 + 2.6, y1 = 117 - k * 1.0 + 0.5 * std::sin((k + 1) * 0.9);
+    Line(p, x0, y0, x1, y1, 1.6, Scale(Hex(0xb06a64), 0.6 + 0.5 * pool(x0, y0)), 0.8);
+    Line(p, x0, y0 + 0.4, x1, y1 + 0.4, 0.6, Hex(0x5a2020), 0.6);
+    if (k % 2 == 0) Line(p, x0 + 0.6, y0 - 2.2, x0 + 1.8, y0 + 2.4, 0.7, Hex(0x1a1214), 0.9);
+  }
   for (int a = 0; a < 40; ++a) {  // the ring drawn round the place, not quite closed
     const double t0 = 0.3 + a * 0.15, t1 = t0 + 0.15, r0 = 8 + 0.6 * std::sin(t0 * 1.7), r1 = 8 + 0.6 * std::sin(t1 * 1.7);
     if (a < 39) Line(p, 170 + r0 * std::cos(t0), 109 + r0 * 0.8 * std::sin(t0), 170 + r1 * std::cos(t1), 109 + r1 * 0.8 * std::sin(t1), 0.8, Hex(0x202a58), 0.75);
