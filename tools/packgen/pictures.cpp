@@ -2,6 +2,7 @@
 // over the tunnel, the closing credit, the syringe illustration, the moor
 // behind the column and the dim room behind the head.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "content.h"
@@ -213,6 +214,71 @@ void Cylinder(Picture& p, double ax, double ay, double bx, double by, double r0,
     }
 }
 
+// Handwriting: digits and the few letters the notes need, as pen strokes
+// in a box 2 wide and 4 tall (y down), so a note can be written at any
+// size and slant. Written only a few pixels tall, a note reads as a
+// scribble until a twirl's lens blows it up.
+std::vector<std::vector<std::pair<double, double>>> Glyph(char ch) {
+  switch (ch) {
+    case '0': return {{{1, 0}, {0, 1}, {0, 3}, {1, 4}, {2, 3}, {2, 1}, {1, 0}}};
+    case '1': return {{{0.3, 1}, {1.2, 0}, {1.2, 4}}};
+    case '2': return {{{0, 1}, {0.6, 0}, {1.6, 0.1}, {2, 1}, {0, 4}, {2.1, 3.9}}};
+    case '3': return {{{0, 0.3}, {1.1, 0}, {1.9, 0.8}, {0.9, 1.9}, {2, 2.9}, {1.2, 4}, {0, 3.6}}};
+    case '4': return {{{1.5, 4}, {1.5, 0}, {0, 2.8}, {2.1, 2.8}}};
+    case '5': return {{{2, 0}, {0.2, 0}, {0, 1.9}, {1.3, 1.6}, {2, 2.8}, {1.1, 4}, {0, 3.5}}};
+    case '6': return {{{1.9, 0.2}, {0.9, 0.1}, {0, 2}, {0.1, 3.3}, {1, 4}, {1.9, 3.1}, {1.3, 2.1}, {0.1, 2.6}}};
+    case '7': return {{{0, 0}, {2, 0}, {0.7, 4}}};
+    case '8': return {{{1, 1.9}, {0.1, 1}, {0.9, 0}, {1.9, 0.9}, {1, 1.9}, {0, 3}, {1, 4}, {2, 3.1}, {1, 1.9}}};
+    case '9': return {{{1.9, 1.5}, {0.9, 2}, {0, 1}, {1, 0}, {1.9, 0.9}, {1.9, 2}, {1.3, 4}}};
+    case 'N': return {{{0, 4}, {0, 0}, {2, 4}, {2, 0}}};
+    case 'o': return {{{1, 2}, {0, 2.9}, {0.9, 4}, {1.9, 3}, {1, 2}}};
+    case '.': return {{{0.9, 3.8}, {1.1, 4}}};
+    default: return {};
+  }
+}
+
+// Writes `text` into a coverage mask: the letters' top left at (x, y),
+// `height` pixels tall, the line running at `angle` radians (y down), the
+// pen `pen` pixels wide and every point a little off where a careful hand
+// would put it.
+void Write(Grey& mask, const std::string& text, double x, double y, double height, double angle, double pen,
+           uint32_t seed) {
+  const double unit = height / 4, c = std::cos(angle), s = std::sin(angle);
+  double advance = 0;
+  int n = 0;
+  for (const char ch : text) {
+    for (const auto& stroke : Glyph(ch)) {
+      double px = 0, py = 0;
+      for (size_t i = 0; i < stroke.size(); ++i, ++n) {
+        const double u = advance + (stroke[i].first + 0.3 * (HashUnit(n, 1, seed) - 0.5)) * unit;
+        const double v = (stroke[i].second + 0.3 * (HashUnit(n, 2, seed) - 0.5)) * unit;
+        const double qx = x + u * c - v * s, qy = y + u * s + v * c;
+        if (i > 0) {
+          const double dx = qx - px, dy = qy - py, len2 = dx * dx + dy * dy;
+          for (int py2 = int(std::min(py, qy) - pen - 1); py2 <= int(std::max(py, qy) + pen + 1); ++py2)
+            for (int px2 = int(std::min(px, qx) - pen - 1); px2 <= int(std::max(px, qx) + pen + 1); ++px2) {
+              if (px2 < 0 || py2 < 0 || px2 >= mask.width || py2 >= mask.height) continue;
+              const double ex = px2 + 0.5 - px, ey = py2 + 0.5 - py;
+              const double t = len2 > 0 ? Clamp((ex * dx + ey * dy) / len2, 0, 1) : 0;
+              const double d = std::hypot(ex - t * dx, ey - t * dy);
+              mask.At(px2, py2) = std::max(mask.Get(px2, py2), Clamp(pen / 2 - d + 0.5, 0, 1));
+            }
+        }
+        px = qx;
+        py = qy;
+      }
+    }
+    advance += (ch == ' ' ? 1.6 : ch == '.' ? 1.4 : 2.9) * unit;
+  }
+}
+
+// Lays ink of colour `ink` on the picture wherever the mask has coverage.
+void Ink(Picture& p, const Grey& mask, Rgb ink, double alpha) {
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (mask.Get(x, y) > 0) p.At(x, y) = Mix(p.Get(x, y), ink, mask.Get(x, y) * alpha);
+}
+
 // The syringe over the pale arm, on a perforated steel table, under one
 // lamp from the upper left. The arm is the lightest thing in the picture
 // and the lamp's pool is centred on the crease where the needle goes in;
@@ -263,6 +329,7 @@ Picture Injection() {
       const double light = 0.35 + 0.75 * pool(x, y);
       p.At(x, y) = Scale(Mix(Scale(c, grain), Hex(0xc89890), blotch * 0.4), light);
     }
+  std::vector<std::pair<double, double>> vein;  // the first vein's points, for the needle marks
   for (int k = 0; k < 5; ++k) {  // veins, branching across the inner arm
     double x = 10 + k * 9, y = 168 + k * 5;
     for (int s = 0; s < 42; ++s) {
@@ -270,6 +337,7 @@ Picture Injection() {
       Line(p, x, y, nx2, ny2, 2.2 - 0.25 * k, Scale(Hex(0x4a5890), 0.5 + 0.6 * pool(x, y)), 0.5);
       x = nx2;
       y = ny2;
+      if (k == 0) vein.emplace_back(x, y);
     }
   }
   for (int k = 0; k < 4; ++k) {  // the elbow's creases
@@ -282,11 +350,64 @@ Picture Injection() {
     const double x = 10 + HashUnit(k, 1, 419) * 300, y = 150 - x * 0.33 + 40 + HashUnit(k, 2, 419) * 30;
     Line(p, x, y, x + 4, y - 1.5 - HashUnit(k, 3, 419), 0.7, Hex(0x5a4038), 0.45);
   }
-  for (int k = 0; k < 7; ++k)  // old needle marks along the vein, bruised round
-  {
-    const double mx = 120 + k * 8.5, my = 150 - k * 4.5 + 2 * Noise2(k, 0.5, 420);
+  // Old needle marks along the first vein, bruised round, where the first
+  // twirl's lens runs along the arm; each numbered in ink under it, 1 to 7
+  // toward the needle, which goes in at a ringed 8.
+  Grey ink(320, 200);
+  for (int k = 0; k < 7; ++k) {
+    const double at = 11 + k * 1.35, f = at - std::floor(at);
+    const auto [ax0, ay0] = vein[size_t(at)];
+    const auto [ax1, ay1] = vein[size_t(at) + 1];
+    const double mx = ax0 + (ax1 - ax0) * f, my = ay0 + (ay1 - ay0) * f + 2.5 * Noise2(k, 0.5, 420);
     Disc(p, mx, my, 3.5, Hex(0x8a6a80), 0.25, 3);
     Disc(p, mx, my, 1.4, Hex(0x6a1010), 0.6 + 0.05 * k);
+    Write(ink, std::string(1, char('1' + k)), mx - 0.5, my + 3.5, 4.6, -0.3, 0.9, 440 + k);
+  }
+  // An older wound higher up the arm, where the later swirls pass: a cut
+  // sewn shut, its stitches crossing it.
+  for (int k = 0; k < 8; ++k) {
+    const double x0 = 92 + k * 2.6, y0 = 118 - k * 1.0 + 0.5 * std::sin(k * 0.9);
+    const double x1 = x0 + 2.6, y1 = 117 - k * 1.0 + 0.5 * std::sin((k + 1) * 0.9);
+    Line(p, x0, y0, x1, y1, 1.6, Scale(Hex(0xb06a64), 0.6 + 0.5 * pool(x0, y0)), 0.8);
+    Line(p, x0, y0 + 0.4, x1, y1 + 0.4, 0.6, Hex(0x5a2020), 0.6);
+    if (k % 2 == 0) Line(p, x0 + 0.6, y0 - 2.2, x0 + 1.8, y0 + 2.4, 0.7, Hex(0x1a1214), 0.9);
+  }
+  for (int a = 0; a < 40; ++a) {  // the ring drawn round the place, not quite closed
+    const double t0 = 0.3 + a * 0.15, t1 = t0 + 0.15, r0 = 8 + 0.6 * std::sin(t0 * 1.7), r1 = 8 + 0.6 * std::sin(t1 * 1.7);
+    if (a < 39) Line(p, 170 + r0 * std::cos(t0), 109 + r0 * 0.8 * std::sin(t0), 170 + r1 * std::cos(t1), 109 + r1 * 0.8 * std::sin(t1), 0.8, Hex(0x202a58), 0.75);
+  }
+  Write(ink, "8", 159, 99, 5.2, -0.3, 1.0, 447);
+  Ink(p, ink, Hex(0x202a58), 0.8);
+  // A manila tag on the table above the arm, on its string, where the
+  // swirls keep passing; written on it, the number the syringe bears too.
+  {
+    const double cx = 109, cy = 69, a = -0.22, ca = std::cos(a), sa = std::sin(a);
+    const auto inside = [&](double x, double y) {
+      const double u = (x - cx) * ca + (y - cy) * sa, v = -(x - cx) * sa + (y - cy) * ca;
+      return std::fabs(u) < 15 && std::fabs(v) < 7 && (u + 15) + (7 - std::fabs(v)) > 4;
+    };
+    for (int y = 55; y < 90; ++y)
+      for (int x = 90; x < 140; ++x) {
+        const double u = (x + 0.5 - cx) * ca + (y + 0.5 - cy) * sa, v = -(x + 0.5 - cx) * sa + (y + 0.5 - cy) * ca;
+        if (inside(x - 1.5, y - 2.5)) p.At(x, y) = Scale(p.Get(x, y), 0.45);  // its shadow
+        if (!inside(x + 0.5, y + 0.5)) continue;
+        const double eyelet = std::hypot(u + 11, v);
+        const double crease = 0.93 + 0.07 * Clamp(1 - std::fabs(u - 4) / 2, 0, 1) * (u > 4 ? -1 : 1);
+        Rgb c = Scale(Hex(0xd8c498), (0.5 + 0.5 * pool(x, y)) * crease * (0.95 + 0.05 * Fractal2(x / 2.0, y / 2.0, 441, 2)));
+        if (eyelet < 2.8) c = Scale(Hex(0xb8a070), 0.6 + 0.4 * pool(x, y));
+        if (eyelet < 1.3) c = Hex(0x0a0a0c);
+        p.At(x, y) = c;
+      }
+    double sx = cx - 11 * ca, sy = cy - 11 * sa;  // the string, trailing off to the left
+    for (int k = 0; k < 9; ++k) {
+      const double nx2 = sx - 3.2, ny2 = sy + 2 + 1.6 * std::sin(k * 0.9);
+      Line(p, sx, sy, nx2, ny2, 0.8, Scale(Hex(0x9a8a68), 0.6 + 0.3 * pool(sx, sy)), 0.9);
+      sx = nx2;
+      sy = ny2;
+    }
+    Grey note(320, 200);
+    Write(note, "No 13", cx - 7 * ca + 2.6 * sa, cy - 7 * sa - 2.6 * ca, 5.4, a, 0.9, 442);
+    Ink(p, note, Hex(0x1a2034), 0.85);
   }
   // The syringe's shadow on the skin, down and to the left of it: the lamp
   // stands above and to the upper left, so it falls toward the viewer.
@@ -307,6 +428,15 @@ Picture Injection() {
     const double x = 250 - t * 8, y = 57 + t * 5.3;
     Line(p, x, y, x + 6, y + 9, 1, Hex(0x101010), 0.7);
   }
+  // A paper label round the barrel near its end, the patient's number
+  // written on it by hand, along the barrel.
+  {
+    const double cx = 210, cy = 77.9, ux = 0.830, uy = -0.557;
+    Cylinder(p, cx - 7 * ux, cy - 7 * uy, cx + 7 * ux, cy + 7 * uy, 17.5, 17.5, Hex(0xe4dcc4), 0.35, 1);
+    Grey note(320, 200);
+    Write(note, "13", cx - 4.3 * ux + 3 * uy, cy - 4.3 * uy - 3 * ux, 6, std::atan2(uy, ux), 1.0, 443);
+    Ink(p, note, Hex(0x1a2034), 0.9);
+  }
   Cylinder(p, 194, 89, 186, 95, 7, 5, Hex(0xb8c0c4), 0.7, 1);  // hub
   Line(p, 187, 95, 170, 107, 1.6, Hex(0xf4f8fc), 1);           // needle
   Line(p, 186, 95, 172, 105, 0.6, Hex(0xffffff), 1);           // its glint
@@ -326,37 +456,62 @@ Picture Injection() {
   return p;
 }
 
-// The moor by night behind the column: sky, moon, hills, mist, heath.
+// The moor by night behind the column: a sky lighter toward the moon on
+// the right, hills in three layers fading with distance, a bank of mist
+// along the horizon lit from behind the column so that its silhouette
+// stands out against it on both sides, standing stones and dead trees on
+// the skyline, dark heath in front and the corners fallen into shadow.
 Picture Moor() {
   Picture p(320, 200);
+  const double moonX = 284, moonY = 30;
   for (int x = 0; x < 320; ++x) {
-    const double hills = 118 + 14 * Fractal2(x / 90.0, 0.5, 421, 4);
-    const double near = 150 + 10 * Fractal2(x / 50.0, 3.5, 422, 4);
+    const double far = 112 + 10 * Fractal2(x / 70.0, 0.5, 426, 4);
+    const double hills = 126 + 12 * Fractal2(x / 90.0, 0.5, 421, 4);
+    const double near = 154 + 9 * Fractal2(x / 50.0, 3.5, 422, 4);
     for (int y = 0; y < 200; ++y) {
-      Rgb c = Mix(Hex(0x02030a), Hex(0x1a2438), y / 130.0);
-      const double moon = std::hypot(x - 284, y - 30);  // clear of the column's edge
-      c = Mix(c, Hex(0xc8d0dc), Clamp(1.6 - moon / 10, 0, 1));
-      c = Mix(c, Hex(0x40506c), Clamp(0.5 - moon / 120, 0, 1));
-      if (HashUnit(x, y, 423) > 0.997 && y < 100) c = Hex(0x9aa0b0);  // stars
-      if (y > hills) c = Mix(Hex(0x0c1018), Hex(0x06080c), (y - hills) / 40);
-      const double mist = Clamp(1 - std::fabs(y - 140.0) / 16, 0, 1) * (0.5 + 0.5 * Fractal2(x / 40.0, y / 10.0, 424, 3));
-      c = Mix(c, Hex(0x5a6472), mist * 0.5);
-      if (y > near) c = Scale(Mix(Hex(0x141a10), Hex(0x050604), (y - near) / 50), 0.8 + 0.3 * Fractal2(x / 6.0, y / 4.0, 425, 2));
+      // The sky: black overhead, blue toward the horizon and the moon.
+      Rgb c = Mix(Hex(0x02030a), Hex(0x1c2840), Clamp(y / 125.0, 0, 1) * (0.7 + 0.3 * x / 320));
+      const double moon = std::hypot(x - moonX, y - moonY);
+      c = Mix(c, Hex(0x3a4a66), Clamp(0.6 - moon / 150, 0, 1));
+      c = Mix(c, Hex(0x8a98b0), Clamp(0.8 - moon / 30, 0, 1) * 0.4);
+      c = Mix(c, Scale(Hex(0xf0f2f4), 0.94 + 0.06 * Fractal2(x / 4.0, y / 4.0, 427, 2)), Clamp(1.6 - moon / 10, 0, 1));
+      if (HashUnit(x, y, 423) > 0.996 && y < 100 && moon > 26) c = Scale(Hex(0x9aa0b0), 0.5 + 0.5 * HashUnit(x, y, 428));
+      // Far hills, hazy and blue; nearer hills darker.
+      if (y > far) c = Mix(Hex(0x1e2838), Hex(0x141c28), Clamp((y - far) / 30, 0, 1));
+      if (y > hills) c = Mix(Hex(0x0e131c), Hex(0x070a0e), Clamp((y - hills) / 40, 0, 1));
+      // The mist along the horizon, glowing most just behind the column's
+      // edges, where the light from behind it spills round.
+      const double edge = std::min(std::fabs(x - 72.0), std::fabs(x - 248.0));
+      const double glow = 0.35 + 0.65 * std::exp(-edge / 26) + 0.25 * Clamp(1 - std::fabs(x - moonX) / 80, 0, 1);
+      const double bank = Clamp(1 - std::fabs(y - 138.0) / 20, 0, 1) * (0.55 + 0.45 * Fractal2(x / 40.0, y / 9.0, 424, 3));
+      c = Mix(c, Hex(0x6a7a90), Clamp(bank * glow * 0.75, 0, 0.85));
+      // A faint haze rising up the sky behind the column's edges.
+      c = Mix(c, Hex(0x4a5a74), Clamp((y - 40) / 100.0, 0, 1) * std::exp(-edge / 14) * 0.45);
+      if (y > near) c = Scale(Mix(Hex(0x141a10), Hex(0x040503), (y - near) / 40), 0.8 + 0.3 * Fractal2(x / 6.0, y / 4.0, 425, 2));
+      // The corners fall into shadow.
+      const double corner = std::hypot((x - 160) / 200.0, (y - 110) / 140.0);
+      c = Scale(c, Clamp(1.35 - corner, 0.35, 1));
       p.At(x, y) = c;
     }
   }
-  // Two dead trees on the skyline, away from the column: a tall one on the
-  // left, a smaller, more bent one on the right, so the picture is not a
-  // mirror of itself.
+  // Standing stones on the far skyline under the moon, small with distance,
+  // black against the lit mist.
+  for (const auto [x, h, w] : {std::array<double, 3>{258, 9, 3.5}, {266, 6, 3}, {274, 11, 4}, {283, 6, 3}}) {
+    const double foot = 112 + 10 * Fractal2(x / 70.0, 0.5, 426, 4) + 2;
+    Line(p, x, foot, x + 0.6, foot - h, w, Hex(0x080a10));
+  }
+  // Two dead trees on the near skyline, away from the column: a tall one on
+  // the left, a smaller, more bent one on the right, so the picture is not
+  // a mirror of itself.
   struct DeadTree {
     double x, top, lean;
     int branches;
   };
-  for (const DeadTree t : {DeadTree{28, 96, 3, 5}, DeadTree{302, 124, -6, 3}}) {
-    Line(p, t.x, 160, t.x + t.lean, t.top, 4, Hex(0x030304));
+  for (const DeadTree t : {DeadTree{28, 100, 3, 5}, DeadTree{300, 124, -6, 3}}) {
+    Line(p, t.x, 170, t.x + t.lean, t.top, 4, Hex(0x030304));
     for (int b = 0; b < t.branches; ++b) {
       const double y = t.top + 14 + b * 9, s = b % 2 ? 1 : -1;
-      const double at = t.x + t.lean * (160 - y) / (160 - t.top);
+      const double at = t.x + t.lean * (170 - y) / (170 - t.top);
       Line(p, at + 2, y, at + 2 + s * (16 - b * 2), y - 12 + b, 1.6, Hex(0x030304));
     }
   }

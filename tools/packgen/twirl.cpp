@@ -1,12 +1,15 @@
 // The twirl map: each pixel of a 128x128 window fetches from a point turned
-// about the window's centre, drawn in toward it by a lens in the middle and
-// rippled in rings further out; all three fall to nothing at radius 60, so
-// the window's edge never shows. The timeline swings the strength through
-// both signs, and the signs look different: positive, the middle is a
-// magnifying glass that blows up what lies under it inside a turning ring;
-// negative, it shrinks what lies there into a small knot turned the other
-// way, and the rings push outward. Every source is kept inside the window
-// at the strengths the timeline passes (the tests check the extremes).
+// about the window's centre and drawn in toward it, rippled in rings
+// further out; all of it falls to nothing at radius 60, so the window's
+// edge never shows. Inside a small middle disc the turn and the pull are
+// the same everywhere, so what lies there is only scaled and turned, not
+// smeared: a lens that shows the picture's small print whole. Round it, the
+// turn falls away with the radius, and that ring is the swirl. The timeline
+// swings the strength through both signs, and the signs look different:
+// positive, the disc is a magnifying glass inside a turning ring; negative,
+// it shrinks a wider patch into a small knot turned the other way, and the
+// rings push outward. Every source is kept inside the window at the
+// strengths the timeline passes (the tests check the extremes).
 #include <algorithm>
 #include <cmath>
 
@@ -15,17 +18,21 @@
 namespace packgen {
 
 void MakeTwirl(Content& c) {
-  constexpr double kRadius = 60, kTurn = 2.6, kLens = 0.62, kLensRadius = 22, kRipple = 3.2, kWavelength = 11;
+  constexpr double kRadius = 60, kLensRadius = 18, kLensEdge = 42;
+  constexpr double kTurn = 2.0, kLens = 0.88, kRipple = 3.2, kWavelength = 11;
   constexpr double kMost = 220 / 256.0, kLeast = -200 / 256.0;
+  const auto smooth = [](double v) { return v * v * (3 - 2 * v); };
   Bytes map(32768);
   for (int r = 0; r < 128; ++r)
     for (int j = 0; j < 128; ++j) {
       const double x = j - 63.5, y = r - 63.5, d = std::hypot(x, y);
       double dx = 0, dy = 0;
       if (d < kRadius) {
-        const double t = d / kRadius, f = 1 - t, a = kTurn * f * f;
-        const double m = 1 - kLens * std::exp(-(d / kLensRadius) * (d / kLensRadius));
-        const double ripple = kRipple * std::sin(2 * M_PI * d / kWavelength) * std::pow(std::sin(M_PI * t), 2);
+        // 0 inside the lens, 1 at the window's edge.
+        const double ring = std::max(0.0, d - kLensRadius) / (kRadius - kLensRadius);
+        const double a = kTurn * (1 - ring) * (1 - ring);
+        const double m = 1 - kLens * (1 - smooth(std::clamp((d - kLensRadius) / (kLensEdge - kLensRadius), 0.0, 1.0)));
+        const double ripple = kRipple * std::sin(2 * M_PI * d / kWavelength) * std::pow(std::sin(M_PI * ring), 2);
         const double ux = d > 0 ? x / d : 0, uy = d > 0 ? y / d : 0;
         const double sx = (x * std::cos(a) - y * std::sin(a)) * m + ux * ripple;
         const double sy = (x * std::sin(a) + y * std::cos(a)) * m + uy * ripple;
