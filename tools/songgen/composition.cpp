@@ -45,6 +45,10 @@ constexpr const char* kThemeA =
 constexpr const char* kThemeB =
     "a4 . d5 . . . f5 g5   f5 . . . e5 . d5 c5   d5 . . . bb4 . c5 d5   c#5 . . . e5~ . . .";
 
+// The picture's clock: ShowTicks are 1/200 s from the forest walk's
+// start, which the music reaches after the opening's 6.4 s.
+double ShowSeconds(uint32_t showTicks) { return 6.4 + showTicks / 200.0; }
+
 // --- parts -------------------------------------------------------------------
 
 // One chord tone per chord on a sustained instrument; `voice` 0..2 picks
@@ -309,10 +313,19 @@ void Dungeon(Section& s) {
   s.Off(n - 1, kChBass);
 }
 
-// 7-8 picture and twirls: the breakdown, pads only.
-void Picture(Section& s) {
+// 7-8 picture and twirls: the breakdown, pads only at first, then a voice
+// and a layer more with each swirl that joins, building toward the chair.
+void Picture(Section& s, double start) {
   s.Loudness(6.0);
   const int n = s.rows();
+  // The breath at row 96 plays that row four times: later moments come
+  // three rows earlier in the note data.
+  constexpr int kBreath = 96, kBreathRows = 3;
+  const auto at = [&](uint32_t showTicks) {
+    const int r = s.RowAt(ShowSeconds(showTicks) - start);
+    return r > kBreath + kBreathRows ? r - kBreathRows : r;
+  };
+  const int twirl1 = at(36337), twirl2 = at(38400), twirl3 = at(39040), twirl4 = at(39680);
   s.Off(0, kChFx);
   s.Off(0, kChDrone);
   s.Effect(0, kChChoir, 'X', 0x40);  // back to the middle after the dungeon
@@ -328,23 +341,44 @@ void Picture(Section& s) {
   }
   s.Effect(0, kChPadA, 'X', 0x10);
   s.Effect(0, kChPadB, 'X', 0x70);
-  // A bell as the picture wakes, and one as each new swirl joins (the
-  // second, third and fourth at ShowTicks 38400, 39040 and 39680: rows 81,
-  // 98 and 118, the breath at row 96 counted).
-  s.Note(48, kChBell, kBell, "a5", 22);
-  s.Note(81, kChBell, kBell, "d5", 20);
-  s.Note(98, kChBell, kBell, "f5", 20);
-  s.Note(118, kChBell, kBell, "e5", 18);
-  s.Global(96, 'S', 0xE3);  // hold a breath: the row plays four times
+  s.Global(kBreath, 'S', 0xE3);  // hold a breath: the row plays four times
   s.Off(n - 1, kChChoir);
-  // The twirls build toward the chair: plucked chord tones join with the
-  // second swirl, growing, and a soft pulse with the fourth.
-  for (int r = 81, v = 10; r < n - 2; r += 4, v = std::min(v + 1, 24)) {
+  // The first swirl: a glass voice takes up the theme, slowly, and a low
+  // root under each chord gives the pads a floor.
+  s.Phrase(twirl1, kChLead, kGlass, 4, "a4 . d5 . . . f5 e5 d5 . . . c5 . bb4 a4", 9);
+  s.Hold(twirl1, twirl2, kChLead, 'H', 0x21);
+  s.Effect(0, kChLead, 'X', 0x40);
+  // The floor rises a little with every swirl.
+  for (int r = twirl1; r < n - 4; r += 16) {
+    const int swirls = 1 + (r >= twirl2) + (r >= twirl3) + (r >= twirl4);
+    s.Note(r, kChBass, kBass, ChordAt(kMain, 32, r).root, 4 + 2 * swirls - (r / 16) % 2);
+  }
+  s.Effect(0, kChBass, 'X', 0x40);
+  s.Off(n - 4, kChBass);
+  // A bell as each new swirl joins.
+  s.Note(twirl1, kChBell, kBell, "a5", 20);
+  s.Note(twirl2, kChBell, kBell, "d5", 22);
+  s.Note(twirl3, kChBell, kBell, "f5", 24);
+  s.Note(twirl4, kChBell, kBell, "a5", 26);
+  s.Effect(0, kChBell, 'X', 0x40);
+  // The second: plucked chord tones join, growing, and the glass voice
+  // answers with the theme's turn.
+  for (int r = twirl2, v = 10; r < n - 2; r += 4, v = std::min(v + 1, 24)) {
     const Chord& c = ChordAt(kMain, 32, r);
     s.Note(r, kChArp, kPluck, c.tones[static_cast<size_t>((r / 4) % 3)] + 24, v);
   }
-  s.Effect(81, kChArp, 'X', 0x30);
-  s.Rhythm(120, n - 2, kChKick, kKick, "x.......", 26);
+  s.Effect(twirl2, kChArp, 'X', 0x30);
+  s.Phrase(twirl2 + 8, kChLead, kGlass, 4, "f5 . . e5 . d5 c5", 11);
+  s.Effect(0, kChEcho, 'X', 0x58);
+  // The third: soft ticks, and the plucks' echo from the right.
+  s.Rhythm(twirl3, n - 2, kChHat, kHat, "..c...c.", 10);
+  for (int r = twirl3 + 2; r < n - 4; r += 4) s.Note(r, kChEcho, kPluck, ChordAt(kMain, 32, r).tones[static_cast<size_t>((r / 4) % 3)] + 24, 8);
+  // The fourth: a soft pulse and the glass voice climbing to the flash.
+  s.Rhythm(twirl4, n - 2, kChKick, kKick, "x.......", 26);
+  s.Phrase(twirl4, kChLead, kGlass, 4, "d5 . . . e5 . . . f5 . . . g5 . . . a5", 14);
+  s.Hold(twirl4, n - 1, kChLead, 'H', 0x31);
+  s.Off(n - 1, kChLead);
+  s.Off(n - 1, kChEcho);
   // A sweep that peaks on the chair's white flash (its rise is 2.21 s, 14
   // rows at this speed).
   s.Note(n - 14, kChFx, kSweep, "c4", 30);
@@ -595,7 +629,7 @@ Song Compose() {
       case 3: Tunnel(s, now); break;
       case 4: Laboratory(s); break;
       case 5: Dungeon(s); break;
-      case 6: Picture(s); break;
+      case 6: Picture(s, now); break;
       case 7: Chair(s); break;
       case 8: Column(s); break;
       case 9: Head(s); break;

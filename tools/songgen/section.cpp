@@ -66,6 +66,7 @@ Section::Section(std::string name, double seconds, uint8_t speed, std::vector<st
     if (next < tempi.size() && tempi[next].first == rows) frames = static_cast<uint32_t>(music::TickFrames(kRate, tempi[next++].second));
     const double row = static_cast<double>(speed) * frames / kRate;
     if (elapsed + row / 2 > seconds) break;
+    rowStart_.push_back(elapsed);
     elapsed += row;
     ++rows;
   }
@@ -73,6 +74,16 @@ Section::Section(std::string name, double seconds, uint8_t speed, std::vector<st
   Global(0, 'A', speed);
   for (const auto& [row, tempo] : tempi)
     if (row < rows) Global(row, 'T', tempo);
+}
+
+int Section::RowAt(double seconds) const {
+  // The row whose start lies nearest: a part that lands on the picture's
+  // moment is at most half a row early or late.
+  const auto after = std::lower_bound(rowStart_.begin(), rowStart_.end(), seconds);
+  if (after == rowStart_.begin()) return 0;
+  if (after == rowStart_.end()) return rows() - 1;
+  const auto before = after - 1;
+  return static_cast<int>((seconds - *before < *after - seconds ? before : after) - rowStart_.begin());
 }
 
 Cell& Section::At(int row, int ch) {
