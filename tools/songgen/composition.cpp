@@ -46,8 +46,8 @@ constexpr const char* kThemeB =
     "a4 . d5 . . . f5 g5   f5 . . . e5 . d5 c5   d5 . . . bb4 . c5 d5   c#5 . . . e5~ . . .";
 
 // The picture's clock: ShowTicks are 1/200 s from the forest walk's
-// start, which the music reaches after the opening's 6.4 s.
-double ShowSeconds(uint32_t showTicks) { return 6.4 + showTicks / 200.0; }
+// start, which comes after the opening's 1282 ticks.
+double ShowSeconds(uint32_t showTicks) { return (1282 + showTicks) / 200.0; }
 
 // --- parts -------------------------------------------------------------------
 
@@ -413,35 +413,79 @@ void Chair(Section& s) {
   s.Off(n - 1, kChLead);
 }
 
-// 10 column: hypnotic arpeggios.
-void Column(Section& s) {
+// 10 column: hypnotic arpeggios, a layer more or less with each of the
+// column's six parts.
+void Column(Section& s, double start) {
   s.Loudness(0.0);
   const int n = s.rows();
+  // The parts change at these scene ticks: the plates begin to wave, turn
+  // to flesh and eyes, straighten, flush red, and wave again.
+  constexpr uint32_t kScene = 45762;
+  const auto part = [&](uint32_t sceneTicks) { return ShowSeconds(kScene + sceneTicks) - start; };
+  const int waves = s.RowAt(part(768)), flesh = s.RowAt(part(1536)), eyes = s.RowAt(part(2047)),
+            red = s.RowAt(part(3200)), again = s.RowAt(part(3455)), end = n - 8;
   s.Off(0, kChFx);
-  s.Rhythm(0, n, kChKick, kKick, "x.......x.......", 42);
-  s.Rhythm(0, n - 8, kChHat, kHat, "..x...x...x...x.", 14);
-  for (int r = 2; r < n - 8; r += 4) s.Hold(r, r + 1, kChHat, 'S', (r / 4) % 2 ? 0x83 : 0x8C);
-  Bass(s, 0, n - 8, kColumn, 32, "x.......x...o...x.......x...5...", 40);
-  for (int r = 0; r < n - 8; r += 2) {
+  // The pulse: a kick a bar on the bare plates, two when they wave, a push
+  // at the end of the bar once they have eyes; nothing while they flush
+  // red but one deep hit; then back with the push.
+  s.Rhythm(0, waves, kChKick, kKick, "x...............", 40);
+  s.Rhythm(waves, eyes, kChKick, kKick, "x.......x.......", 42);
+  s.Rhythm(eyes, red, kChKick, kKick, "x.......x.....o.", 44);
+  s.NoteAt(part(3200), kChKick, kKick, "g3", 56);
+  s.Rhythm(again, n, kChKick, kKick, "x.......x.....o.", 46);
+  for (const auto& [from, to] : {std::pair{waves, red}, std::pair{again, end}}) {
+    s.Rhythm(from, to, kChHat, kHat, "..x...x...x...x.", 14);
+    for (int r = from + 2; r < to; r += 4) s.Hold(r, r + 1, kChHat, 'S', (r / 4) % 2 ? 0x83 : 0x8C);
+  }
+  // A soft snare on the off-beat once the eyes are open.
+  s.Rhythm(eyes + 8, red, kChSnare, kSnare, "........x.......", 22);
+  s.Rhythm(again + 8, n - 16, kChSnare, kSnare, "........x.......", 26);
+  // The bass comes in with the waving and holds its note through the
+  // flush, where the plucks stop too.
+  Bass(s, waves, red, kColumn, 32, "x.......x...o...x.......x...5...", 40);
+  Bass(s, again, end, kColumn, 32, "x.......x...o...x.......x...5...", 40);
+  for (int r = 0; r < end; r += 2) {
+    if (r >= red && r < again) continue;
     const Chord& c = ChordAt(kColumn, 32, r);
-    const int tone = c.tones[static_cast<size_t>((r / 2) % 3)] + 12;
     // Plain plucks: the chord is already broken note by note, and a
     // tick-fast arpeggio on every pluck as well turned the line into a buzz.
-    s.Note(r, kChArp, kPluck, tone, (r / 2) % 4 == 0 ? 24 : 16);
+    // From the flesh on the line turns and reaches an octave higher.
+    const int step = r / 2;
+    const int tone = r < flesh ? c.tones[static_cast<size_t>(step % 3)] + 12
+                               : std::array{c.tones[0] + 12, c.tones[1] + 12, c.tones[2] + 12, c.tones[0] + 24}
+                                     [static_cast<size_t>(step % 4)];
+    s.Note(r, kChArp, kPluck, tone, step % 4 == 0 ? 24 : 16);
   }
   // A held glass tone shimmering through the chord's arpeggio: soft-edged
   // and without upper harmonics, so that 25 s of it lull rather than buzz.
-  for (int r = 32; r < n - 8; r += 32) {
+  for (int r = waves; r < end; r += 32) {
     const Chord& c = ChordAt(kColumn, 32, r);
     s.Note(r, kChLead, kGlass, c.tones[0] + 24, 20);
-    s.Hold(r, std::min(r + 32, n - 8), kChLead, 'J', c.major ? 0x47 : 0x37);
+    s.Hold(r, std::min(r + 32, end), kChLead, 'J', c.major ? 0x47 : 0x37);
   }
-  Pad(s, 0, n - 8, kColumn, 32, kChPadA, kStrings, 1, 0, 20);
+  Pad(s, 0, end, kColumn, 32, kChPadA, kStrings, 1, 0, 20);
   s.Effect(0, kChPadA, 'X', 0x28);
+  // The flesh brings a voice, swelling in on each chord; the red flush
+  // lifts it an octave for a moment.
+  s.Effect(flesh, kChChoir, 'X', 0x40);
+  for (int r = flesh; r < n - 16; r += 32) {
+    const Chord& c = ChordAt(kColumn, 32, r);
+    s.Note(r, kChChoir, kChoir, c.tones[2] + 12, 8);
+    s.Hold(r + 1, r + 5, kChChoir, 'D', 0x10);
+  }
+  s.Note(red, kChChoir, kChoir, ChordAt(kColumn, 32, red).tones[2] + 24, 8);
+  s.Hold(red + 1, red + 7, kChChoir, 'D', 0x10);
+  s.Note(again, kChChoir, kChoir, ChordAt(kColumn, 32, again).tones[2] + 12, 22);
+  s.Off(n - 16, kChChoir);
+  // A bell on each new part.
+  s.Effect(0, kChBell, 'X', 0x40);
+  for (const auto& [ticks, note] : {std::pair{768u, "e5"}, std::pair{1536u, "d5"}, std::pair{2047u, "f5"},
+                                    std::pair{3200u, "a5"}, std::pair{3455u, "d5"}})
+    s.NoteAt(part(ticks), kChBell, kBell, note, ticks == 3200 ? 34 : 26);
   // Everything has faded before the heartbeat's pattern loop begins, but
   // for a sweep that rises under the last kicks and peaks on the head's
   // white flash.
-  for (int ch : {kChLead, kChPadA, kChArp, kChBass, kChHat}) s.Off(n - 8, ch);
+  for (int ch : {kChLead, kChPadA, kChArp, kChBass, kChHat}) s.Off(end, ch);
   s.Note(n - 19, kChFx, kSweep, "c4", 36);
   // A deep hit and a bell on the white flash itself: the last row's notes
   // held back to its final tick, so they sound as the picture turns white.
@@ -524,11 +568,16 @@ void Fog(Section& s) {
     s.Phrase(at, kChLead, kLead, 4, at % 256 == 32 ? kThemeA : kThemeB, 34);
     Echo(s, at, 4, at % 256 == 32 ? kThemeA : kThemeB, 6, 16);
   }
-  s.Hold(32, n, kChLead, 'H', 0x31);
-  s.Hold(32, n, kChEcho, 'H', 0x21);
+  s.Hold(32, n - 16, kChLead, 'H', 0x31);
+  s.Hold(32, n - 16, kChEcho, 'H', 0x21);
   s.Effect(0, kChLead, 'X', 0x40);
   s.Effect(0, kChEcho, 'X', 0x50);
   for (int r = 16; r < n; r += 64) s.Note(r, kChBell, kBell, (r / 64) % 2 ? "a4" : "d5", 20);
+  // The fog draws back in its last two seconds, under a sweep that peaks
+  // on the closing's white flash, so that the flash's hit stands out.
+  for (int ch : {kChPadA, kChPadB, kChChoir, kChBass}) s.Hold(n - 16, n, ch, 'D', 0xF3);
+  for (int ch : {kChLead, kChEcho}) s.Hold(n - 16, n, ch, 'D', 0xF2);
+  s.Note(n - 18, kChFx, kSweep, "c4", 30);
   s.Off(n - 1, kChLead);
   s.Off(n - 1, kChEcho);
 }
@@ -536,25 +585,29 @@ void Fog(Section& s) {
 // 13 closing: the final chord thins out and dies away with the picture's
 // fade to black; the rest of the song is silence, then it starts again.
 void Closing(Section& s, double startSeconds) {
-  s.Loudness(-1.0);
   const int n = s.rows();
   // The picture fades from 342.95 s to the show's end at 345.55 s (the
   // section plays 0.12 s a row).
   const int fadeFrom = static_cast<int>((342.95 - startSeconds) / 0.12);
   const int fadeTo = static_cast<int>((345.5 - startSeconds) / 0.12);
-  s.Note(0, kChKick, kKick, "g3", 56);  // a deep hit on the white flash
-  s.Note(0, kChDrone, kDrone, "d2", 40);
-  s.Note(0, kChBass, kBass, "d2", 34);
-  s.Note(0, kChPadA, kStrings, "a3", 34);
-  s.Note(0, kChPadB, kStrings, "d3", 32);
-  s.Note(0, kChChoir, kChoir, "f4", 28);
-  s.Note(0, kChBell, kBell, "d5", 40);
-  s.Note(24, kChBell, kBell, "a5", 26);
-  s.Note(0, kChLead, kLead, "e5", 16);  // the added ninth, fading first
+  // A deep hit on the white flash: the kick and a lower one under it, and
+  // the chord struck louder than the fog it ends.
+  s.Loudness(2.0);
+  const double flash = ShowSeconds(65885) - startSeconds;
+  s.NoteAt(flash, kChKick, kKick, "g3", 64);
+  s.NoteAt(flash, kChSnare, kKick, "d3", 64);
+  s.NoteAt(flash, kChDrone, kDrone, "d2", 40);
+  s.NoteAt(flash, kChBass, kBass, "d2", 28);
+  s.NoteAt(flash, kChPadA, kStrings, "a3", 34);
+  s.NoteAt(flash, kChPadB, kStrings, "d3", 32);
+  s.NoteAt(flash, kChChoir, kChoir, "f4", 28);
+  s.NoteAt(flash, kChBell, kBell, "d5", 40);
+  s.Note(24, kChBell, kBell, "a5", 18);
+  s.NoteAt(flash, kChLead, kLead, "e5", 16);  // the added ninth, fading first
   s.Hold(1, n, kChLead, 'D', 0x01);
   // The chord thins out slowly, one step every other row...
   for (int ch : {kChDrone, kChBass, kChPadA, kChPadB, kChChoir, kChFx})
-    for (int r = 24; r < fadeFrom; r += 2) s.Effect(r, ch, 'D', 0xF1);
+    for (int r = 6; r < fadeFrom; r += 2) s.Effect(r, ch, 'D', 0xF1);
   // ...and goes down with the picture, one small step of the song's volume
   // a row, to nothing as the show ends. A voice takes up the song's volume
   // only when its own volume is set, so the parts slide gently all along.
@@ -631,7 +684,7 @@ Song Compose() {
       case 5: Dungeon(s); break;
       case 6: Picture(s, now); break;
       case 7: Chair(s); break;
-      case 8: Column(s); break;
+      case 8: Column(s, now); break;
       case 9: Head(s); break;
       case 10: Fog(s); break;
       default: Closing(s, now); break;
