@@ -316,7 +316,7 @@ void Dungeon(Section& s) {
 // 7-8 picture and twirls: the breakdown, pads only at first, then a voice
 // and a layer more with each swirl that joins, building toward the chair.
 void Picture(Section& s, double start) {
-  s.Loudness(6.0);
+  s.Loudness(5.0);
   const int n = s.rows();
   // The breath at row 96 plays that row four times: later moments come
   // three rows earlier in the note data.
@@ -384,30 +384,61 @@ void Picture(Section& s, double start) {
   s.Note(n - 14, kChFx, kSweep, "c4", 30);
 }
 
-// 9 chair: rising, urgent; the tempo climbs.
-void Chair(Section& s) {
-  s.Loudness(3.0);
+// 9 chair: rising, urgent; the tempo climbs. The dialogue's captions
+// build it a layer at a time, the plea takes the beat away, and the order
+// to begin brings it all back.
+void Chair(Section& s, double start) {
+  s.Loudness(2.0);
   const int n = s.rows();
-  s.Note(0, kChKick, kKick, "c4", 62);
-  s.Note(0, kChBell, kBell, "d5", 40);
-  s.Rhythm(4, n, kChKick, kKick, "x...x...x...x...", 60);
-  s.Rhythm(4, n - 32, kChSnare, kSnare, "....x.......x...", 52);
+  const auto when = [&](uint32_t showTicks) { return ShowSeconds(showTicks) - start; };
+  const int sitStill = s.RowAt(when(41620)), brother = s.RowAt(when(42260)), closer = s.RowAt(when(42900)),
+            please = s.RowAt(when(43540)), begin = s.RowAt(when(44820));
+  // The white flash, and the order to begin, each struck with a deep hit
+  // and a bell.
+  for (const uint32_t hit : {40961u, 44820u}) {
+    s.NoteAt(when(hit), kChKick, kKick, "c4", 64);
+    s.NoteAt(when(hit), kChBell, kBell, hit == 40961 ? "d5" : "a5", 40);
+  }
+  for (const uint32_t hit : {40961u, 44820u}) s.NoteAt(when(hit), kChPerc, kKick, "g3", 60);
+  for (const auto& [from, to] : {std::pair{s.RowAt(when(40961)) + 4, please}, std::pair{begin + 4, n}})
+    s.Rhythm(from, to, kChKick, kKick, "x...x...x...x...", 60);
+  s.Rhythm(brother, please, kChSnare, kSnare, "....x.......x...", 30);
+  s.Rhythm(begin + 4, n - 32, kChSnare, kSnare, "....x.......x...", 52);
   for (int r = n - 32, v = 20; r < n; r += 2, v += 2) {
     s.Note(r, kChSnare, kSnare, "c4", v);
     s.Effect(r, kChSnare, 'Q', r < n - 12 ? 0x02 : 0x01);
   }
-  s.Rhythm(0, n, kChHat, kHat, "cccc", 12);
-  Bass(s, 0, n, kRise, 16, "xxoxxxoxxxoxx5ox", 48);
+  s.Rhythm(0, please, kChHat, kHat, "cccc", 12);
+  s.Rhythm(begin, n, kChHat, kHat, "cccc", 13);
+  Bass(s, 0, please, kRise, 16, "xxoxxxoxxxoxx5ox", 48);
+  Bass(s, begin, n, kRise, 16, "xxoxxxoxxxoxx5ox", 48);
+  // Under the plea only a heartbeat and the bass's held root.
+  for (int r = please; r + 3 < begin; r += 8) {
+    s.Note(r, kChKick, kHeart, "g3", 44);
+    s.Note(r + 3, kChKick, kHeart, "f3", 30);
+  }
   Pad(s, 0, n, kRise, 16, kChPadA, kStrings, 2, 0, 26);
   Pad(s, 0, n, kRise, 16, kChPadB, kStrings, 0, 0, 22);
   for (int r = 8; r < n; r += 16) {
     s.Hold(r, r + 8, kChPadA, 'F', 0xF2);  // each chord strains upward
     s.Hold(r, r + 8, kChPadB, 'F', 0xF2);
   }
+  // The riff comes in with the keeper's first answer.
   const char* riff = "d5 . a4 . d5 . bb4 . d5 . a4 . f5 . e5 .";
-  for (int r = 32; r < n; r += 32) s.Phrase(r, kChLead, kLead, 1, riff, 40);
-  s.Hold(32, n, kChLead, 'H', 0x61);
+  for (int r = sitStill; r + 16 <= please; r += 16) s.Phrase(r, kChLead, kLead, 1, riff, 28);
+  for (int r = begin; r + 16 <= n; r += 16) s.Phrase(r, kChLead, kLead, 1, riff, 44);
+  s.Hold(sitStill, n, kChLead, 'H', 0x61);
   s.Effect(0, kChLead, 'X', 0x40);
+  s.Off(please, kChLead);
+  // Plucked chord tones with the question, high and on the left; the
+  // keeper's voice from the right with his riddle, held into the plea.
+  for (int r = brother; r < please; r += 2)
+    s.Note(r, kChArp, kPluck, ChordAt(kRise, 16, r).tones[static_cast<size_t>((r / 2) % 3)] + 24, r % 4 ? 12 : 18);
+  s.Effect(brother, kChArp, 'X', 0x30);
+  s.Off(please + 4, kChArp);
+  s.Effect(closer, kChChoir, 'X', 0x40);
+  for (int r = closer; r < begin; r += 16) s.Note(r, kChChoir, kChoir, ChordAt(kRise, 16, r).tones[2] + 12, r == closer ? 24 : 18);
+  s.Off(begin, kChChoir);
   s.Off(n - 1, kChPadA);
   s.Off(n - 1, kChPadB);
   s.Off(n - 1, kChLead);
@@ -683,7 +714,7 @@ Song Compose() {
       case 4: Laboratory(s); break;
       case 5: Dungeon(s); break;
       case 6: Picture(s, now); break;
-      case 7: Chair(s); break;
+      case 7: Chair(s, now); break;
       case 8: Column(s, now); break;
       case 9: Head(s); break;
       case 10: Fog(s); break;
