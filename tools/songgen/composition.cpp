@@ -189,6 +189,15 @@ void Tunnel(Section& s, double startSeconds) {
     for (int r = std::max(from, 8); r < to; r += 16) s.Hold(r, r + 1, kChHat, 'S', (r / 16) % 2 ? 0x8B : 0x84);
   }
   for (int r = breakTo - 8, v = 24; r < breakTo; ++r, v += 4) s.Note(r, kChSnare, kSnare, "c4", v);
+  // In the break a plucked arpeggio climbs through each chord, growing
+  // toward the fill, and carries on over the returning beat.
+  for (int r = breakFrom; r < n - 16; r += 2) {
+    const Chord& c = ChordAt(kMain, 16, r);
+    const int step = (r - breakFrom) / 2 % 8;
+    const int tone = c.tones[static_cast<size_t>(step % 3)] + 12 * (1 + step / 3);
+    s.Note(r, kChArp, kPluck, tone, std::min(18 + (r - breakFrom) / 3, 32));
+  }
+  s.Effect(breakFrom, kChArp, 'X', 0x30);
   Bass(s, 0, n - 4, kMain, 16, "x.x.o.x.x.x.o.x.", 56);
   s.Off(n - 4, kChBass);
   Pad(s, 0, n - 16, kMain, 16, kChPadA, kStrings, 2, 0, 32);
@@ -277,9 +286,10 @@ void Dungeon(Section& s) {
   s.Loudness(1.5);
   const int n = s.rows();
   s.Note(0, kChDrone, kDrone, "d2", 34);
-  s.Rhythm(0, n - 16, kChKick, kKick, "x.....x...x.....", 64, 57);
+  const int half = n > 288 ? 256 : n - 16;
+  s.Rhythm(0, half, kChKick, kKick, "x.....x...x.....", 64, 57);
   s.Rhythm(16, n - 16, kChSnare, kSnare, "........x.......", 56, 55);
-  s.Rhythm(0, n - 16, kChHat, kHat, "..c...c...c...cr", 14);
+  s.Rhythm(0, half, kChHat, kHat, "..c...c...c...cr", 14);
   Bass(s, 0, n - 16, kDungeon, 16, "x..x..x.x..x..o.", 60);
   for (int r = 60; r < n - 16; r += 64) s.Hold(r, r + 4, kChBass, 'E', 0x08);  // drops at the phrase ends
   // The vault's two pads stand apart: the low strings on the left, the
@@ -304,6 +314,15 @@ void Dungeon(Section& s) {
     s.Hold(128, 192, kChLead, 'K', 0x01);
     s.Phrase(192, kChLead, kLead, 2, kThemeB, 30);
     s.Hold(192, 256, kChLead, 'H', 0x32);
+  }
+  // The second half climbs: the lead's line rises an octave higher over
+  // the last chords, the hats double and the kick pushes, all under the
+  // level of the first half's theme.
+  if (n > 288) {
+    s.Phrase(256, kChLead, kLead, 4, "d5 . . . f5 . . . a5 . . . g5 . f5 . g5 . . . bb5 . . . a5 . . . . . = .", 24);
+    s.Hold(256, n - 16, kChLead, 'H', 0x42);
+    s.Rhythm(256, n - 16, kChKick, kKick, "x.....x...x...o.", 60, 57);
+    s.Rhythm(256, n - 16, kChHat, kHat, "..c.c.c...c.c.cr", 14);
   }
   s.Off(n - 16, kChLead);
   s.Hold(n - 16, n, kChDrone, 'D', 0x02);
