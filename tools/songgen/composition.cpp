@@ -319,7 +319,8 @@ void Dungeon(Section& s) {
   // the last chords, the hats double and the kick pushes, all under the
   // level of the first half's theme.
   if (n > 288) {
-    s.Phrase(256, kChLead, kLead, 4, "d5 . . . f5 . . . a5 . . . g5 . f5 . g5 . . . bb5 . . . a5 . . . . . = .", 24);
+    s.Phrase(256, kChLead, kLead, 4,
+             "d5 . . . f5 . . . a5 . . . g5 . f5 . g5 . . . bb5 . . . a5 . . . . . = .", 24);
     s.Hold(256, n - 16, kChLead, 'H', 0x42);
     s.Rhythm(256, n - 16, kChKick, kKick, "x.....x...x...o.", 60, 57);
     s.Rhythm(256, n - 16, kChHat, kHat, "..c.c.c...c.c.cr", 14);
@@ -344,6 +345,7 @@ void Picture(Section& s, double start) {
     const int r = s.RowAt(ShowSeconds(showTicks) - start);
     return r > kBreath + kBreathRows ? r - kBreathRows : r;
   };
+  // The twirls begin at ShowTicks 36337 with one swirl; the others join.
   const int twirl1 = at(36337), twirl2 = at(38400), twirl3 = at(39040), twirl4 = at(39680);
   s.Off(0, kChFx);
   s.Off(0, kChDrone);
@@ -388,10 +390,11 @@ void Picture(Section& s, double start) {
   }
   s.Effect(twirl2, kChArp, 'X', 0x30);
   s.Phrase(twirl2 + 8, kChLead, kGlass, 4, "f5 . . e5 . d5 c5", 11);
-  s.Effect(0, kChEcho, 'X', 0x58);
   // The third: soft ticks, and the plucks' echo from the right.
   s.Rhythm(twirl3, n - 2, kChHat, kHat, "..c...c.", 10);
-  for (int r = twirl3 + 2; r < n - 4; r += 4) s.Note(r, kChEcho, kPluck, ChordAt(kMain, 32, r).tones[static_cast<size_t>((r / 4) % 3)] + 24, 8);
+  s.Effect(0, kChEcho, 'X', 0x58);
+  for (int r = twirl3 + 2; r < n - 4; r += 4)
+    s.Note(r, kChEcho, kPluck, ChordAt(kMain, 32, r).tones[static_cast<size_t>((r / 4) % 3)] + 24, 8);
   // The fourth: a soft pulse and the glass voice climbing to the flash.
   s.Rhythm(twirl4, n - 2, kChKick, kKick, "x.......", 26);
   s.Phrase(twirl4, kChLead, kGlass, 4, "d5 . . . e5 . . . f5 . . . g5 . . . a5", 14);
@@ -416,9 +419,9 @@ void Chair(Section& s, double start) {
   // and a bell.
   for (const uint32_t hit : {40961u, 44820u}) {
     s.NoteAt(when(hit), kChKick, kKick, "c4", 64);
+    s.NoteAt(when(hit), kChPerc, kKick, "g3", 60);
     s.NoteAt(when(hit), kChBell, kBell, hit == 40961 ? "d5" : "a5", 40);
   }
-  for (const uint32_t hit : {40961u, 44820u}) s.NoteAt(when(hit), kChPerc, kKick, "g3", 60);
   for (const auto& [from, to] : {std::pair{s.RowAt(when(40961)) + 4, please}, std::pair{begin + 4, n}})
     s.Rhythm(from, to, kChKick, kKick, "x...x...x...x...", 60);
   s.Rhythm(brother, please, kChSnare, kSnare, "....x.......x...", 30);
@@ -456,7 +459,8 @@ void Chair(Section& s, double start) {
   s.Effect(brother, kChArp, 'X', 0x30);
   s.Off(please + 4, kChArp);
   s.Effect(closer, kChChoir, 'X', 0x40);
-  for (int r = closer; r < begin; r += 16) s.Note(r, kChChoir, kChoir, ChordAt(kRise, 16, r).tones[2] + 12, r == closer ? 24 : 18);
+  for (int r = closer; r < begin; r += 16)
+    s.Note(r, kChChoir, kChoir, ChordAt(kRise, 16, r).tones[2] + 12, r == closer ? 24 : 18);
   s.Off(begin, kChChoir);
   s.Off(n - 1, kChPadA);
   s.Off(n - 1, kChPadB);
@@ -470,7 +474,7 @@ void Column(Section& s, double start) {
   const int n = s.rows();
   // The parts change at these scene ticks: the plates begin to wave, turn
   // to flesh and eyes, straighten, flush red, and wave again.
-  constexpr uint32_t kScene = 45762;
+  constexpr uint32_t kScene = 45762;  // the column's first ShowTick
   const auto part = [&](uint32_t sceneTicks) { return ShowSeconds(kScene + sceneTicks) - start; };
   const int waves = s.RowAt(part(768)), flesh = s.RowAt(part(1536)), eyes = s.RowAt(part(2047)),
             red = s.RowAt(part(3200)), again = s.RowAt(part(3455)), end = n - 8;
