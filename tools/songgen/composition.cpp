@@ -195,7 +195,7 @@ void Tunnel(Section& s, double startSeconds) {
     const Chord& c = ChordAt(kMain, 16, r);
     const int step = (r - breakFrom) / 2 % 8;
     const int tone = c.tones[static_cast<size_t>(step % 3)] + 12 * (1 + step / 3);
-    s.Note(r, kChArp, kPluck, tone, std::min(18 + (r - breakFrom) / 3, 32));
+    s.Note(r, kChArp, kPluck, tone, std::min(14 + (r - breakFrom) / 4, 22));
   }
   s.Effect(breakFrom, kChArp, 'X', 0x30);
   Bass(s, 0, n - 4, kMain, 16, "x.x.o.x.x.x.o.x.", 56);
@@ -318,13 +318,13 @@ void Dungeon(Section& s) {
   // The second half climbs: the lead's line rises an octave higher over
   // the last chords, the hats double and the kick pushes, all under the
   // level of the first half's theme.
-  if (n > 288) {
-    s.Phrase(256, kChLead, kLead, 4,
-             "d5 . . . f5 . . . a5 . . . g5 . f5 . g5 . . . bb5 . . . a5 . . . . . = .", 24);
-    s.Hold(256, n - 16, kChLead, 'H', 0x42);
-    s.Rhythm(256, n - 16, kChKick, kKick, "x.....x...x...o.", 60, 57);
-    s.Rhythm(256, n - 16, kChHat, kHat, "..c.c.c...c.c.cr", 14);
+  // The line's last note starts 52 rows in and fades with the others.
+  if (half + 52 < n - 16) {
+    s.Phrase(half, kChLead, kLead, 4, "d5 . . . f5 . a5 . g5 . f5 g5 bb5 a5", 24);
+    s.Hold(half, n - 16, kChLead, 'H', 0x42);
   }
+  s.Rhythm(half, n - 16, kChKick, kKick, "x.....x...x...o.", 60, 57);
+  s.Rhythm(half, n - 16, kChHat, kHat, "..c.c.c...c.c.cr", 14);
   s.Off(n - 16, kChLead);
   s.Hold(n - 16, n, kChDrone, 'D', 0x02);
   s.Note(n - 16, kChFx, kSweep, "c4", 28);
@@ -455,7 +455,7 @@ void Chair(Section& s, double start) {
   // Plucked chord tones with the question, high and on the left; the
   // keeper's voice from the right with his riddle, held into the plea.
   for (int r = brother; r < please; r += 2)
-    s.Note(r, kChArp, kPluck, ChordAt(kRise, 16, r).tones[static_cast<size_t>((r / 2) % 3)] + 24, r % 4 ? 12 : 18);
+    s.Note(r, kChArp, kPluck, ChordAt(kRise, 16, r).tones[static_cast<size_t>((r / 2) % 3)] + 24, r % 4 ? 18 : 26);
   s.Effect(brother, kChArp, 'X', 0x30);
   s.Off(please + 4, kChArp);
   s.Effect(closer, kChChoir, 'X', 0x40);
