@@ -541,27 +541,24 @@ void Column(Section& s, double start) {
   // white flash.
   for (int ch : {kChLead, kChPadA, kChArp, kChBass, kChHat}) s.Off(end, ch);
   s.Note(n - 19, kChFx, kSweep, "c4", 36);
-  // A deep hit and a bell on the white flash itself: the last row's notes
-  // held back to its final tick, so they sound as the picture turns white.
-  // The parts' earlier voices are let go first, so that their fades end
-  // here and none runs on into the heartbeat's pattern loop.
+  // A deep hit and a bell on the white flash itself, to the tick: the
+  // section ends just after it. The parts' earlier voices are let go
+  // first, so that their fades end here and none runs on into the
+  // heartbeat's pattern loop.
+  const double flash = ShowSeconds(50883) - start;
   s.Off(n - 16, kChSnare);
   s.Off(n - 16, kChBell);
-  s.Note(n - 1, kChSnare, kKick, "g3", 60);
-  s.Effect(n - 1, kChSnare, 'S', 0xD5);
-  s.Note(n - 1, kChBell, kBell, "d5", 36);
-  s.Effect(n - 1, kChBell, 'S', 0xD5);
+  s.NoteAt(flash, kChSnare, kKick, "g3", 60);
+  s.NoteAt(flash, kChBell, kBell, "d5", 36);
   // A low drone, begun here so that it holds under the heartbeat's pattern
   // loop without a note inside it: the head must not open on silence.
-  s.Note(n - 4, kChDrone, kDrone, "d2", 26);
+  s.Note(n - 6, kChDrone, kDrone, "d2", 26);
   // Out of the flash's hit grow a voice and a string tone, both held on
   // through the heartbeat's loop, where slides carry them on pass by pass:
   // the voice swells and the strings climb.
-  s.Effect(n - 2, kChChoir, 'X', 0x52);  // the voice on the right, the strings on the left
-  s.Note(n - 1, kChChoir, kChoir, "d4", 8);
-  s.Effect(n - 1, kChChoir, 'S', 0xD5);
-  s.Note(n - 1, kChPadA, kStrings, "d3", 20);
-  s.Effect(n - 1, kChPadA, 'S', 0xD5);
+  s.Effect(n - 6, kChChoir, 'X', 0x52);  // the voice on the right, the strings on the left
+  s.NoteAt(flash, kChChoir, kChoir, "d4", 8);
+  s.NoteAt(flash, kChPadA, kStrings, "d3", 20);
 }
 
 // 11 head: quiet, a voice-like pad and a heartbeat.
@@ -723,7 +720,9 @@ Song Compose() {
       {"picture", 185.5, 8, {{0, 125}}},
       {"chair", 211.2, 6, {{0, 136}, {64, 142}, {128, 150}}},
       {"column", 235.2, 6, {{0, 125}}},
-      {"head", 260.8, 6, {{0, 125}}},
+      // The column ends a few ticks after the head's white flash, which
+      // its last row strikes.
+      {"head", 260.9, 6, {{0, 125}}},
       {"fog graveyard", 295.8, 6, {{0, 125}}},
       {"closing", 335.8, 6, {{0, 125}}},
   };
