@@ -657,8 +657,11 @@ void Closing(Section& s, double startSeconds) {
   s.NoteAt(flash, kChLead, kLead, "e5", 16);  // the added ninth, fading first
   s.Hold(1, n, kChLead, 'D', 0x01);
   // The chord thins out slowly, one step every other row...
+  // (the strings twice as fast at first: their slow beating with the drone
+  // would otherwise swell above the flash a few seconds after it)
   for (int ch : {kChDrone, kChBass, kChPadA, kChPadB, kChChoir, kChFx})
-    for (int r = 6; r < fadeFrom; r += 2) s.Effect(r, ch, 'D', 0xF1);
+    for (int r = 6; r < fadeFrom; ++r)
+      if (r % 2 == 0 || ((ch == kChPadA || ch == kChPadB) && r < 32)) s.Effect(r, ch, 'D', 0xF1);
   // ...and goes down with the picture, one small step of the song's volume
   // a row, to nothing as the show ends. A voice takes up the song's volume
   // only when its own volume is set, so the parts slide gently all along.
