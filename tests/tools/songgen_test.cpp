@@ -259,6 +259,31 @@ TEST(SongGen, TheCompositionIsReadableNoteData) {
   EXPECT_NEAR(cycles, std::round(cycles), 0.01);
 }
 
+// The composition lands its parts on the picture's moments by time: the
+// row nearest each moment, or the row and tick, across a tempo change,
+// clamped to the section.
+TEST(SongGen, ASectionFindsTheRowPlayingAtAGivenTime) {
+  // 0.12 s a row for ten rows at tempo 125, then 0.1 s a row at 150.
+  const songgen::Section s("timed", 3.0, 6, {{0, 125}, {10, 150}});
+  ASSERT_EQ(s.rows(), 28);
+  const std::pair<double, int> cases[] = {{-1.0, 0}, {0.0, 0},  {0.59, 5},  {0.65, 5}, {1.19, 10},
+                                          {1.2, 10},  {1.44, 12}, {1.46, 13}, {2.9, 27}, {60.0, 27}};
+  for (const auto& [seconds, row] : cases) EXPECT_EQ(s.RowAt(seconds), row) << seconds << " s";
+  // To the tick (20 ms at tempo 125, 16.7 ms at 150): a moment late in a
+  // row is the next row's first tick; none lies outside the section.
+  struct Case {
+    double seconds;
+    int row, tick;
+  };
+  const Case moments[] = {{-1.0, 0, 0}, {0.0, 0, 0},   {0.05, 0, 3},  {0.115, 1, 0}, {1.195, 10, 0},
+                          {1.25, 10, 3}, {2.96, 27, 4}, {2.995, 27, 5}, {60.0, 27, 5}};
+  for (const Case& c : moments) {
+    const songgen::Section::Moment m = s.MomentAt(c.seconds);
+    EXPECT_EQ(m.row, c.row) << c.seconds << " s";
+    EXPECT_EQ(m.tick, c.tick) << c.seconds << " s";
+  }
+}
+
 // Through our player and mixer at 44100 Hz: no sample reaches full scale
 // but the loudest come near it, the loudness follows the scenes' moods, the
 // quiet scenes are never silent, the final chord dies away with the

@@ -45,6 +45,10 @@ constexpr const char* kThemeA =
 constexpr const char* kThemeB =
     "a4 . d5 . . . f5 g5   f5 . . . e5 . d5 c5   d5 . . . bb4 . c5 d5   c#5 . . . e5~ . . .";
 
+// The picture's clock: ShowTicks are 1/200 s from the forest walk's
+// start, which comes after the opening's 1282 ticks.
+double ShowSeconds(uint32_t showTicks) { return (1282 + showTicks) / 200.0; }
+
 // --- parts -------------------------------------------------------------------
 
 // One chord tone per chord on a sustained instrument; `voice` 0..2 picks
@@ -185,6 +189,15 @@ void Tunnel(Section& s, double startSeconds) {
     for (int r = std::max(from, 8); r < to; r += 16) s.Hold(r, r + 1, kChHat, 'S', (r / 16) % 2 ? 0x8B : 0x84);
   }
   for (int r = breakTo - 8, v = 24; r < breakTo; ++r, v += 4) s.Note(r, kChSnare, kSnare, "c4", v);
+  // In the break a plucked arpeggio climbs through each chord, growing
+  // toward the fill, and carries on over the returning beat.
+  for (int r = breakFrom; r < n - 16; r += 2) {
+    const Chord& c = ChordAt(kMain, 16, r);
+    const int step = (r - breakFrom) / 2 % 8;
+    const int tone = c.tones[static_cast<size_t>(step % 3)] + 12 * (1 + step / 3);
+    s.Note(r, kChArp, kPluck, tone, std::min(14 + (r - breakFrom) / 4, 22));
+  }
+  s.Effect(breakFrom, kChArp, 'X', 0x30);
   Bass(s, 0, n - 4, kMain, 16, "x.x.o.x.x.x.o.x.", 56);
   s.Off(n - 4, kChBass);
   Pad(s, 0, n - 16, kMain, 16, kChPadA, kStrings, 2, 0, 32);
@@ -273,9 +286,10 @@ void Dungeon(Section& s) {
   s.Loudness(1.5);
   const int n = s.rows();
   s.Note(0, kChDrone, kDrone, "d2", 34);
-  s.Rhythm(0, n - 16, kChKick, kKick, "x.....x...x.....", 64, 57);
+  const int half = n > 288 ? 256 : n - 16;
+  s.Rhythm(0, half, kChKick, kKick, "x.....x...x.....", 64, 57);
   s.Rhythm(16, n - 16, kChSnare, kSnare, "........x.......", 56, 55);
-  s.Rhythm(0, n - 16, kChHat, kHat, "..c...c...c...cr", 14);
+  s.Rhythm(0, half, kChHat, kHat, "..c...c...c...cr", 14);
   Bass(s, 0, n - 16, kDungeon, 16, "x..x..x.x..x..o.", 60);
   for (int r = 60; r < n - 16; r += 64) s.Hold(r, r + 4, kChBass, 'E', 0x08);  // drops at the phrase ends
   // The vault's two pads stand apart: the low strings on the left, the
@@ -301,6 +315,16 @@ void Dungeon(Section& s) {
     s.Phrase(192, kChLead, kLead, 2, kThemeB, 30);
     s.Hold(192, 256, kChLead, 'H', 0x32);
   }
+  // The second half climbs: the lead's line rises an octave higher over
+  // the last chords, the hats double and the kick pushes, all under the
+  // level of the first half's theme.
+  // The line's last note starts 52 rows in and fades with the others.
+  if (half + 52 < n - 16) {
+    s.Phrase(half, kChLead, kLead, 4, "d5 . . . f5 . a5 . g5 . f5 g5 bb5 a5", 24);
+    s.Hold(half, n - 16, kChLead, 'H', 0x42);
+  }
+  s.Rhythm(half, n - 16, kChKick, kKick, "x.....x...x...o.", 60, 57);
+  s.Rhythm(half, n - 16, kChHat, kHat, "..c.c.c...c.c.cr", 14);
   s.Off(n - 16, kChLead);
   s.Hold(n - 16, n, kChDrone, 'D', 0x02);
   s.Note(n - 16, kChFx, kSweep, "c4", 28);
@@ -309,10 +333,20 @@ void Dungeon(Section& s) {
   s.Off(n - 1, kChBass);
 }
 
-// 7-8 picture and twirls: the breakdown, pads only.
-void Picture(Section& s) {
-  s.Loudness(6.0);
+// 7-8 picture and twirls: the breakdown, pads only at first, then a voice
+// and a layer more with each swirl that joins, building toward the chair.
+void Picture(Section& s, double start) {
+  s.Loudness(5.0);
   const int n = s.rows();
+  // The breath at row 96 plays that row four times: later moments come
+  // three rows earlier in the note data.
+  constexpr int kBreath = 96, kBreathRows = 3;
+  const auto at = [&](uint32_t showTicks) {
+    const int r = s.RowAt(ShowSeconds(showTicks) - start);
+    return r > kBreath + kBreathRows ? r - kBreathRows : r;
+  };
+  // The twirls begin at ShowTicks 36337 with one swirl; the others join.
+  const int twirl1 = at(36337), twirl2 = at(38400), twirl3 = at(39040), twirl4 = at(39680);
   s.Off(0, kChFx);
   s.Off(0, kChDrone);
   s.Effect(0, kChChoir, 'X', 0x40);  // back to the middle after the dungeon
@@ -328,108 +362,203 @@ void Picture(Section& s) {
   }
   s.Effect(0, kChPadA, 'X', 0x10);
   s.Effect(0, kChPadB, 'X', 0x70);
-  // A bell as the picture wakes, and one as each new swirl joins (the
-  // second, third and fourth at ShowTicks 38400, 39040 and 39680: rows 81,
-  // 98 and 118, the breath at row 96 counted).
-  s.Note(48, kChBell, kBell, "a5", 22);
-  s.Note(81, kChBell, kBell, "d5", 20);
-  s.Note(98, kChBell, kBell, "f5", 20);
-  s.Note(118, kChBell, kBell, "e5", 18);
-  s.Global(96, 'S', 0xE3);  // hold a breath: the row plays four times
+  s.Global(kBreath, 'S', 0xE3);  // hold a breath: the row plays four times
   s.Off(n - 1, kChChoir);
-  // The twirls build toward the chair: plucked chord tones join with the
-  // second swirl, growing, and a soft pulse with the fourth.
-  for (int r = 81, v = 10; r < n - 2; r += 4, v = std::min(v + 1, 24)) {
+  // The first swirl: a glass voice takes up the theme, slowly, and a low
+  // root under each chord gives the pads a floor.
+  s.Phrase(twirl1, kChLead, kGlass, 4, "a4 . d5 . . . f5 e5 d5 . . . c5 . bb4 a4", 9);
+  s.Hold(twirl1, twirl2, kChLead, 'H', 0x21);
+  s.Effect(0, kChLead, 'X', 0x40);
+  // The floor rises a little with every swirl.
+  for (int r = twirl1; r < n - 4; r += 16) {
+    const int swirls = 1 + (r >= twirl2) + (r >= twirl3) + (r >= twirl4);
+    s.Note(r, kChBass, kBass, ChordAt(kMain, 32, r).root, 4 + 2 * swirls - (r / 16) % 2);
+  }
+  s.Effect(0, kChBass, 'X', 0x40);
+  s.Off(n - 4, kChBass);
+  // A bell as each new swirl joins.
+  s.Note(twirl1, kChBell, kBell, "a5", 20);
+  s.Note(twirl2, kChBell, kBell, "d5", 22);
+  s.Note(twirl3, kChBell, kBell, "f5", 24);
+  s.Note(twirl4, kChBell, kBell, "a5", 26);
+  s.Effect(0, kChBell, 'X', 0x40);
+  // The second: plucked chord tones join, growing, and the glass voice
+  // answers with the theme's turn.
+  for (int r = twirl2, v = 10; r < n - 2; r += 4, v = std::min(v + 1, 24)) {
     const Chord& c = ChordAt(kMain, 32, r);
     s.Note(r, kChArp, kPluck, c.tones[static_cast<size_t>((r / 4) % 3)] + 24, v);
   }
-  s.Effect(81, kChArp, 'X', 0x30);
-  s.Rhythm(120, n - 2, kChKick, kKick, "x.......", 26);
+  s.Effect(twirl2, kChArp, 'X', 0x30);
+  s.Phrase(twirl2 + 8, kChLead, kGlass, 4, "f5 . . e5 . d5 c5", 11);
+  // The third: soft ticks, and the plucks' echo from the right.
+  s.Rhythm(twirl3, n - 2, kChHat, kHat, "..c...c.", 10);
+  s.Effect(0, kChEcho, 'X', 0x58);
+  for (int r = twirl3 + 2; r < n - 4; r += 4)
+    s.Note(r, kChEcho, kPluck, ChordAt(kMain, 32, r).tones[static_cast<size_t>((r / 4) % 3)] + 24, 8);
+  // The fourth: a soft pulse and the glass voice climbing to the flash.
+  s.Rhythm(twirl4, n - 2, kChKick, kKick, "x.......", 26);
+  s.Phrase(twirl4, kChLead, kGlass, 4, "d5 . . . e5 . . . f5 . . . g5 . . . a5", 14);
+  s.Hold(twirl4, n - 1, kChLead, 'H', 0x31);
+  s.Off(n - 1, kChLead);
+  s.Off(n - 1, kChEcho);
   // A sweep that peaks on the chair's white flash (its rise is 2.21 s, 14
   // rows at this speed).
   s.Note(n - 14, kChFx, kSweep, "c4", 30);
 }
 
-// 9 chair: rising, urgent; the tempo climbs.
-void Chair(Section& s) {
-  s.Loudness(3.0);
+// 9 chair: rising, urgent; the tempo climbs. The dialogue's captions
+// build it a layer at a time, the plea takes the beat away, and the order
+// to begin brings it all back.
+void Chair(Section& s, double start) {
+  s.Loudness(2.0);
   const int n = s.rows();
-  s.Note(0, kChKick, kKick, "c4", 62);
-  s.Note(0, kChBell, kBell, "d5", 40);
-  s.Rhythm(4, n, kChKick, kKick, "x...x...x...x...", 60);
-  s.Rhythm(4, n - 32, kChSnare, kSnare, "....x.......x...", 52);
+  const auto when = [&](uint32_t showTicks) { return ShowSeconds(showTicks) - start; };
+  const int sitStill = s.RowAt(when(41620)), brother = s.RowAt(when(42260)), closer = s.RowAt(when(42900)),
+            please = s.RowAt(when(43540)), begin = s.RowAt(when(44820));
+  // The white flash, and the order to begin, each struck with a deep hit
+  // and a bell.
+  for (const uint32_t hit : {40961u, 44820u}) {
+    s.NoteAt(when(hit), kChKick, kKick, "c4", 64);
+    s.NoteAt(when(hit), kChPerc, kKick, "g3", 60);
+    s.NoteAt(when(hit), kChBell, kBell, hit == 40961 ? "d5" : "a5", 40);
+  }
+  for (const auto& [from, to] : {std::pair{s.RowAt(when(40961)) + 4, please}, std::pair{begin + 4, n}})
+    s.Rhythm(from, to, kChKick, kKick, "x...x...x...x...", 60);
+  s.Rhythm(brother, please, kChSnare, kSnare, "....x.......x...", 30);
+  s.Rhythm(begin + 4, n - 32, kChSnare, kSnare, "....x.......x...", 52);
   for (int r = n - 32, v = 20; r < n; r += 2, v += 2) {
     s.Note(r, kChSnare, kSnare, "c4", v);
     s.Effect(r, kChSnare, 'Q', r < n - 12 ? 0x02 : 0x01);
   }
-  s.Rhythm(0, n, kChHat, kHat, "cccc", 12);
-  Bass(s, 0, n, kRise, 16, "xxoxxxoxxxoxx5ox", 48);
+  s.Rhythm(0, please, kChHat, kHat, "cccc", 12);
+  s.Rhythm(begin, n, kChHat, kHat, "cccc", 13);
+  Bass(s, 0, please, kRise, 16, "xxoxxxoxxxoxx5ox", 48);
+  Bass(s, begin, n, kRise, 16, "xxoxxxoxxxoxx5ox", 48);
+  // Under the plea only a heartbeat and the bass's held root.
+  for (int r = please; r + 3 < begin; r += 8) {
+    s.Note(r, kChKick, kHeart, "g3", 44);
+    s.Note(r + 3, kChKick, kHeart, "f3", 30);
+  }
   Pad(s, 0, n, kRise, 16, kChPadA, kStrings, 2, 0, 26);
   Pad(s, 0, n, kRise, 16, kChPadB, kStrings, 0, 0, 22);
   for (int r = 8; r < n; r += 16) {
     s.Hold(r, r + 8, kChPadA, 'F', 0xF2);  // each chord strains upward
     s.Hold(r, r + 8, kChPadB, 'F', 0xF2);
   }
+  // The riff comes in with the keeper's first answer.
   const char* riff = "d5 . a4 . d5 . bb4 . d5 . a4 . f5 . e5 .";
-  for (int r = 32; r < n; r += 32) s.Phrase(r, kChLead, kLead, 1, riff, 40);
-  s.Hold(32, n, kChLead, 'H', 0x61);
+  for (int r = sitStill; r + 16 <= please; r += 16) s.Phrase(r, kChLead, kLead, 1, riff, 28);
+  for (int r = begin; r + 16 <= n; r += 16) s.Phrase(r, kChLead, kLead, 1, riff, 44);
+  s.Hold(sitStill, n, kChLead, 'H', 0x61);
   s.Effect(0, kChLead, 'X', 0x40);
+  s.Off(please, kChLead);
+  // Plucked chord tones with the question, high and on the left; the
+  // keeper's voice from the right with his riddle, held into the plea.
+  for (int r = brother; r < please; r += 2)
+    s.Note(r, kChArp, kPluck, ChordAt(kRise, 16, r).tones[static_cast<size_t>((r / 2) % 3)] + 24, r % 4 ? 18 : 26);
+  s.Effect(brother, kChArp, 'X', 0x30);
+  s.Off(please + 4, kChArp);
+  s.Effect(closer, kChChoir, 'X', 0x40);
+  for (int r = closer; r < begin; r += 16)
+    s.Note(r, kChChoir, kChoir, ChordAt(kRise, 16, r).tones[2] + 12, r == closer ? 24 : 18);
+  s.Off(begin, kChChoir);
   s.Off(n - 1, kChPadA);
   s.Off(n - 1, kChPadB);
   s.Off(n - 1, kChLead);
 }
 
-// 10 column: hypnotic arpeggios.
-void Column(Section& s) {
+// 10 column: hypnotic arpeggios, a layer more or less with each of the
+// column's six parts.
+void Column(Section& s, double start) {
   s.Loudness(0.0);
   const int n = s.rows();
+  // The parts change at these scene ticks: the plates begin to wave, turn
+  // to flesh and eyes, straighten, flush red, and wave again.
+  constexpr uint32_t kScene = 45762;  // the column's first ShowTick
+  const auto part = [&](uint32_t sceneTicks) { return ShowSeconds(kScene + sceneTicks) - start; };
+  const int waves = s.RowAt(part(768)), flesh = s.RowAt(part(1536)), eyes = s.RowAt(part(2047)),
+            red = s.RowAt(part(3200)), again = s.RowAt(part(3455)), end = n - 8;
   s.Off(0, kChFx);
-  s.Rhythm(0, n, kChKick, kKick, "x.......x.......", 42);
-  s.Rhythm(0, n - 8, kChHat, kHat, "..x...x...x...x.", 14);
-  for (int r = 2; r < n - 8; r += 4) s.Hold(r, r + 1, kChHat, 'S', (r / 4) % 2 ? 0x83 : 0x8C);
-  Bass(s, 0, n - 8, kColumn, 32, "x.......x...o...x.......x...5...", 40);
-  for (int r = 0; r < n - 8; r += 2) {
+  // The pulse: a kick a bar on the bare plates, two when they wave, a push
+  // at the end of the bar once they have eyes; nothing while they flush
+  // red but one deep hit; then back with the push.
+  s.Rhythm(0, waves, kChKick, kKick, "x...............", 40);
+  s.Rhythm(waves, eyes, kChKick, kKick, "x.......x.......", 42);
+  s.Rhythm(eyes, red, kChKick, kKick, "x.......x.....o.", 44);
+  s.NoteAt(part(3200), kChKick, kKick, "g3", 56);
+  s.Rhythm(again, n, kChKick, kKick, "x.......x.....o.", 46);
+  for (const auto& [from, to] : {std::pair{waves, red}, std::pair{again, end}}) {
+    s.Rhythm(from, to, kChHat, kHat, "..x...x...x...x.", 14);
+    for (int r = from + 2; r < to; r += 4) s.Hold(r, r + 1, kChHat, 'S', (r / 4) % 2 ? 0x83 : 0x8C);
+  }
+  // A soft snare on the off-beat once the eyes are open.
+  s.Rhythm(eyes + 8, red, kChSnare, kSnare, "........x.......", 22);
+  s.Rhythm(again + 8, n - 16, kChSnare, kSnare, "........x.......", 26);
+  // The bass comes in with the waving and holds its note through the
+  // flush, where the plucks stop too.
+  Bass(s, waves, red, kColumn, 32, "x.......x...o...x.......x...5...", 40);
+  Bass(s, again, end, kColumn, 32, "x.......x...o...x.......x...5...", 40);
+  for (int r = 0; r < end; r += 2) {
+    if (r >= red && r < again) continue;
     const Chord& c = ChordAt(kColumn, 32, r);
-    const int tone = c.tones[static_cast<size_t>((r / 2) % 3)] + 12;
     // Plain plucks: the chord is already broken note by note, and a
     // tick-fast arpeggio on every pluck as well turned the line into a buzz.
-    s.Note(r, kChArp, kPluck, tone, (r / 2) % 4 == 0 ? 24 : 16);
+    // From the flesh on the line turns and reaches an octave higher.
+    const int step = r / 2;
+    const int tone = r < flesh ? c.tones[static_cast<size_t>(step % 3)] + 12
+                               : std::array{c.tones[0] + 12, c.tones[1] + 12, c.tones[2] + 12, c.tones[0] + 24}
+                                     [static_cast<size_t>(step % 4)];
+    s.Note(r, kChArp, kPluck, tone, step % 4 == 0 ? 24 : 16);
   }
   // A held glass tone shimmering through the chord's arpeggio: soft-edged
   // and without upper harmonics, so that 25 s of it lull rather than buzz.
-  for (int r = 32; r < n - 8; r += 32) {
+  for (int r = waves; r < end; r += 32) {
     const Chord& c = ChordAt(kColumn, 32, r);
     s.Note(r, kChLead, kGlass, c.tones[0] + 24, 20);
-    s.Hold(r, std::min(r + 32, n - 8), kChLead, 'J', c.major ? 0x47 : 0x37);
+    s.Hold(r, std::min(r + 32, end), kChLead, 'J', c.major ? 0x47 : 0x37);
   }
-  Pad(s, 0, n - 8, kColumn, 32, kChPadA, kStrings, 1, 0, 20);
+  Pad(s, 0, end, kColumn, 32, kChPadA, kStrings, 1, 0, 20);
   s.Effect(0, kChPadA, 'X', 0x28);
+  // The flesh brings a voice, swelling in on each chord; the red flush
+  // lifts it an octave for a moment.
+  s.Effect(flesh, kChChoir, 'X', 0x40);
+  for (int r = flesh; r < n - 16; r += 32) {
+    const Chord& c = ChordAt(kColumn, 32, r);
+    s.Note(r, kChChoir, kChoir, c.tones[2] + 12, 8);
+    s.Hold(r + 1, r + 5, kChChoir, 'D', 0x10);
+  }
+  s.Note(red, kChChoir, kChoir, ChordAt(kColumn, 32, red).tones[2] + 24, 8);
+  s.Hold(red + 1, red + 7, kChChoir, 'D', 0x10);
+  s.Note(again, kChChoir, kChoir, ChordAt(kColumn, 32, again).tones[2] + 12, 22);
+  s.Off(n - 16, kChChoir);
+  // A bell on each new part.
+  s.Effect(0, kChBell, 'X', 0x40);
+  for (const auto& [ticks, note] : {std::pair{768u, "e5"}, std::pair{1536u, "d5"}, std::pair{2047u, "f5"},
+                                    std::pair{3200u, "a5"}, std::pair{3455u, "d5"}})
+    s.NoteAt(part(ticks), kChBell, kBell, note, ticks == 3200 ? 34 : 26);
   // Everything has faded before the heartbeat's pattern loop begins, but
   // for a sweep that rises under the last kicks and peaks on the head's
   // white flash.
-  for (int ch : {kChLead, kChPadA, kChArp, kChBass, kChHat}) s.Off(n - 8, ch);
+  for (int ch : {kChLead, kChPadA, kChArp, kChBass, kChHat}) s.Off(end, ch);
   s.Note(n - 19, kChFx, kSweep, "c4", 36);
-  // A deep hit and a bell on the white flash itself: the last row's notes
-  // held back to its final tick, so they sound as the picture turns white.
-  // The parts' earlier voices are let go first, so that their fades end
-  // here and none runs on into the heartbeat's pattern loop.
+  // A deep hit and a bell on the white flash itself, to the tick: the
+  // section ends just after it. The parts' earlier voices are let go
+  // first, so that their fades end here and none runs on into the
+  // heartbeat's pattern loop.
+  const double flash = ShowSeconds(50883) - start;
   s.Off(n - 16, kChSnare);
   s.Off(n - 16, kChBell);
-  s.Note(n - 1, kChSnare, kKick, "g3", 60);
-  s.Effect(n - 1, kChSnare, 'S', 0xD5);
-  s.Note(n - 1, kChBell, kBell, "d5", 36);
-  s.Effect(n - 1, kChBell, 'S', 0xD5);
+  s.NoteAt(flash, kChSnare, kKick, "g3", 60);
+  s.NoteAt(flash, kChBell, kBell, "d5", 36);
   // A low drone, begun here so that it holds under the heartbeat's pattern
   // loop without a note inside it: the head must not open on silence.
-  s.Note(n - 4, kChDrone, kDrone, "d2", 26);
+  s.Note(n - 6, kChDrone, kDrone, "d2", 26);
   // Out of the flash's hit grow a voice and a string tone, both held on
   // through the heartbeat's loop, where slides carry them on pass by pass:
   // the voice swells and the strings climb.
-  s.Effect(n - 2, kChChoir, 'X', 0x52);  // the voice on the right, the strings on the left
-  s.Note(n - 1, kChChoir, kChoir, "d4", 8);
-  s.Effect(n - 1, kChChoir, 'S', 0xD5);
-  s.Note(n - 1, kChPadA, kStrings, "d3", 20);
-  s.Effect(n - 1, kChPadA, 'S', 0xD5);
+  s.Effect(n - 6, kChChoir, 'X', 0x52);  // the voice on the right, the strings on the left
+  s.NoteAt(flash, kChChoir, kChoir, "d4", 8);
+  s.NoteAt(flash, kChPadA, kStrings, "d3", 20);
 }
 
 // 11 head: quiet, a voice-like pad and a heartbeat.
@@ -490,11 +619,16 @@ void Fog(Section& s) {
     s.Phrase(at, kChLead, kLead, 4, at % 256 == 32 ? kThemeA : kThemeB, 34);
     Echo(s, at, 4, at % 256 == 32 ? kThemeA : kThemeB, 6, 16);
   }
-  s.Hold(32, n, kChLead, 'H', 0x31);
-  s.Hold(32, n, kChEcho, 'H', 0x21);
+  s.Hold(32, n - 16, kChLead, 'H', 0x31);
+  s.Hold(32, n - 16, kChEcho, 'H', 0x21);
   s.Effect(0, kChLead, 'X', 0x40);
   s.Effect(0, kChEcho, 'X', 0x50);
   for (int r = 16; r < n; r += 64) s.Note(r, kChBell, kBell, (r / 64) % 2 ? "a4" : "d5", 20);
+  // The fog draws back in its last two seconds, under a sweep that peaks
+  // on the closing's white flash, so that the flash's hit stands out.
+  for (int ch : {kChPadA, kChPadB, kChChoir, kChBass}) s.Hold(n - 16, n, ch, 'D', 0xF3);
+  for (int ch : {kChLead, kChEcho}) s.Hold(n - 16, n, ch, 'D', 0xF2);
+  s.Note(n - 18, kChFx, kSweep, "c4", 30);
   s.Off(n - 1, kChLead);
   s.Off(n - 1, kChEcho);
 }
@@ -502,25 +636,32 @@ void Fog(Section& s) {
 // 13 closing: the final chord thins out and dies away with the picture's
 // fade to black; the rest of the song is silence, then it starts again.
 void Closing(Section& s, double startSeconds) {
-  s.Loudness(-1.0);
   const int n = s.rows();
   // The picture fades from 342.95 s to the show's end at 345.55 s (the
   // section plays 0.12 s a row).
   const int fadeFrom = static_cast<int>((342.95 - startSeconds) / 0.12);
   const int fadeTo = static_cast<int>((345.5 - startSeconds) / 0.12);
-  s.Note(0, kChKick, kKick, "g3", 56);  // a deep hit on the white flash
-  s.Note(0, kChDrone, kDrone, "d2", 40);
-  s.Note(0, kChBass, kBass, "d2", 34);
-  s.Note(0, kChPadA, kStrings, "a3", 34);
-  s.Note(0, kChPadB, kStrings, "d3", 32);
-  s.Note(0, kChChoir, kChoir, "f4", 28);
-  s.Note(0, kChBell, kBell, "d5", 40);
-  s.Note(24, kChBell, kBell, "a5", 26);
-  s.Note(0, kChLead, kLead, "e5", 16);  // the added ninth, fading first
+  // A deep hit on the white flash: the kick and a lower one under it, and
+  // the chord struck louder than the fog it ends.
+  s.Loudness(2.0);
+  const double flash = ShowSeconds(65885) - startSeconds;
+  s.NoteAt(flash, kChKick, kKick, "g3", 64);
+  s.NoteAt(flash, kChSnare, kKick, "d3", 64);
+  s.NoteAt(flash, kChDrone, kDrone, "d2", 40);
+  s.NoteAt(flash, kChBass, kBass, "d2", 28);
+  s.NoteAt(flash, kChPadA, kStrings, "a3", 34);
+  s.NoteAt(flash, kChPadB, kStrings, "d3", 32);
+  s.NoteAt(flash, kChChoir, kChoir, "f4", 28);
+  s.NoteAt(flash, kChBell, kBell, "d5", 40);
+  s.Note(24, kChBell, kBell, "a5", 18);
+  s.NoteAt(flash, kChLead, kLead, "e5", 16);  // the added ninth, fading first
   s.Hold(1, n, kChLead, 'D', 0x01);
   // The chord thins out slowly, one step every other row...
+  // (the strings twice as fast at first: their slow beating with the drone
+  // would otherwise swell above the flash a few seconds after it)
   for (int ch : {kChDrone, kChBass, kChPadA, kChPadB, kChChoir, kChFx})
-    for (int r = 24; r < fadeFrom; r += 2) s.Effect(r, ch, 'D', 0xF1);
+    for (int r = 6; r < fadeFrom; ++r)
+      if (r % 2 == 0 || ((ch == kChPadA || ch == kChPadB) && r < 32)) s.Effect(r, ch, 'D', 0xF1);
   // ...and goes down with the picture, one small step of the song's volume
   // a row, to nothing as the show ends. A voice takes up the song's volume
   // only when its own volume is set, so the parts slide gently all along.
@@ -582,7 +723,9 @@ Song Compose() {
       {"picture", 185.5, 8, {{0, 125}}},
       {"chair", 211.2, 6, {{0, 136}, {64, 142}, {128, 150}}},
       {"column", 235.2, 6, {{0, 125}}},
-      {"head", 260.8, 6, {{0, 125}}},
+      // The column ends a few ticks after the head's white flash, which
+      // its last row strikes.
+      {"head", 260.9, 6, {{0, 125}}},
       {"fog graveyard", 295.8, 6, {{0, 125}}},
       {"closing", 335.8, 6, {{0, 125}}},
   };
@@ -595,9 +738,9 @@ Song Compose() {
       case 3: Tunnel(s, now); break;
       case 4: Laboratory(s); break;
       case 5: Dungeon(s); break;
-      case 6: Picture(s); break;
-      case 7: Chair(s); break;
-      case 8: Column(s); break;
+      case 6: Picture(s, now); break;
+      case 7: Chair(s, now); break;
+      case 8: Column(s, now); break;
       case 9: Head(s); break;
       case 10: Fog(s); break;
       default: Closing(s, now); break;

@@ -66,13 +66,43 @@ Section::Section(std::string name, double seconds, uint8_t speed, std::vector<st
     if (next < tempi.size() && tempi[next].first == rows) frames = static_cast<uint32_t>(music::TickFrames(kRate, tempi[next++].second));
     const double row = static_cast<double>(speed) * frames / kRate;
     if (elapsed + row / 2 > seconds) break;
+    rowStart_.push_back(elapsed);
     elapsed += row;
     ++rows;
   }
+  rowStart_.push_back(elapsed);
   grid_.resize(static_cast<size_t>(rows));
   Global(0, 'A', speed);
   for (const auto& [row, tempo] : tempi)
     if (row < rows) Global(row, 'T', tempo);
+}
+
+int Section::RowAt(double seconds) const {
+  // The row whose start lies nearest: a part that lands on the picture's
+  // moment is at most half a row early or late.
+  const auto first = rowStart_.begin(), last = rowStart_.end() - 1;  // the end is no row
+  const auto after = std::lower_bound(first, last, seconds);
+  if (after == first) return 0;
+  if (after == last) return rows() - 1;
+  const auto before = after - 1;
+  return static_cast<int>((seconds - *before < *after - seconds ? before : after) - first);
+}
+
+Section::Moment Section::MomentAt(double seconds) const {
+  const auto first = rowStart_.begin(), last = rowStart_.end() - 1;
+  if (rows() == 0 || seconds <= *first) return {0, 0};
+  if (seconds >= *last) return {rows() - 1, speed_ - 1};
+  const int row = static_cast<int>(std::upper_bound(first, last, seconds) - first) - 1;
+  const double tick = (rowStart_[static_cast<size_t>(row) + 1] - rowStart_[static_cast<size_t>(row)]) / speed_;
+  const int ticks = static_cast<int>(std::lround((seconds - rowStart_[static_cast<size_t>(row)]) / tick));
+  if (ticks < speed_) return {row, ticks};
+  return row + 1 < rows() ? Moment{row + 1, 0} : Moment{row, speed_ - 1};
+}
+
+void Section::NoteAt(double seconds, int ch, Instrument in, std::string_view name, int volume) {
+  const Moment m = MomentAt(seconds);
+  Note(m.row, ch, in, name, volume);
+  if (m.tick > 0) Effect(m.row, ch, 'S', static_cast<uint8_t>(0xD0 | m.tick));
 }
 
 Cell& Section::At(int row, int ch) {

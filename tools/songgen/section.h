@@ -90,9 +90,21 @@ class Section {
   // song's arc, in decibels.
   void Loudness(double decibels) { gain_ = std::pow(10.0, decibels / 20); }
   int rows() const { return static_cast<int>(grid_.size()); }
+  // The row playing `seconds` after the section starts, by its speed and
+  // tempo changes (row delays and loops written into it not counted): how
+  // a part lands on a moment of the picture.
+  int RowAt(double seconds) const;
+  // The row and the tick within it nearest to `seconds` after the start.
+  struct Moment {
+    int row, tick;
+  };
+  Moment MomentAt(double seconds) const;
 
   void Note(int row, int ch, Instrument in, int midi, int volume = -1);
   void Note(int row, int ch, Instrument in, std::string_view name, int volume = -1) { Note(row, ch, in, Midi(name), volume); }
+  // A note that sounds `seconds` after the section starts, to the tick: on
+  // its row, held back by a note delay (which takes the cell's command).
+  void NoteAt(double seconds, int ch, Instrument in, std::string_view name, int volume = -1);
   void Off(int row, int ch);
   void Volume(int row, int ch, int volume);
   void Effect(int row, int ch, char letter, uint8_t info);
@@ -132,6 +144,7 @@ class Section {
   uint8_t speed_;
   double gain_ = 1.0;
   std::vector<std::array<Cell, kChannelCount>> grid_;
+  std::vector<double> rowStart_;  // seconds from the section's start, and its end
   struct Loop {
     int chunk, blockRows, channel;
   };
