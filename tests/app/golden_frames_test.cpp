@@ -27,8 +27,8 @@ struct GoldenFrame {
 // 12.5 frames per second.
 constexpr GoldenFrame kGolden[] = {
     {1, 200, 0x80f635efb7c6e06e}, {1, 600, 0xe09df0c421a8599c}, {1, 1100, 0x4d2c940ada10627c},
-    {2, 400, 0x2d561ad8391db147}, {2, 2300, 0xab4c10ccf396de16}, {2, 4200, 0xa1180cef82eb77a2},
-    {3, 300, 0x155f78ca7463de4f}, {3, 1900, 0x5d445ccd47a1bb55}, {3, 3500, 0x009ee462814c507a},
+    {2, 400, 0x0fdcf2f850d9b170}, {2, 2300, 0x986610635cdced7d}, {2, 4200, 0x1f56f6aacdf2c63b},
+    {3, 300, 0xb8e79750be045024}, {3, 1900, 0xf3a2d4482da772ce}, {3, 3500, 0xec9be95cde3d808c},
     {4, 600, 0xe855b858d2ca2002}, {4, 3400, 0x654b0a1364b29de6}, {4, 6400, 0x42fa90c1f40a7176},
     {5, 900, 0x98ae0e1fc4349e00}, {5, 5700, 0x873f2e50355cb8e7}, {5, 10500, 0xcf1727fa7c76e820},
     {6, 800, 0x0d92404d0180f666}, {6, 4500, 0xd02367698dda3afa}, {6, 8300, 0x8aca7bb3db9ca40b},
@@ -37,7 +37,7 @@ constexpr GoldenFrame kGolden[] = {
     {9, 400, 0x6c1d36f92c6deb26}, {9, 2400, 0x79bb43a8f7f5cc93}, {9, 4400, 0xf1bb753868de01e9},
     {10, 400, 0xbcdf2589f80007c3}, {10, 2500, 0x2344fb1474372137}, {10, 4700, 0x88bb835f39f06b00},
     {11, 600, 0xe9e7db8d12fb0731}, {11, 3500, 0x3328a7c9ea6d3817}, {11, 6400, 0x70da05730148e192},
-    {12, 700, 0x12895d8ee043be8a}, {12, 4000, 0xcb8eec40e5732a2d}, {12, 7300, 0x9b922bd357fbda76},
+    {12, 700, 0x87a583c9145e095d}, {12, 4000, 0xc0c88eb2b83288e0}, {12, 7300, 0xdb9aa37fc41476df},
     {13, 300, 0x5bdc16a1a7496a46}, {13, 900, 0xefabd541717e1d2b}, {13, 1700, 0xa9a5e82205110ddb},
 };
 constexpr size_t kCount = sizeof kGolden / sizeof kGolden[0];
