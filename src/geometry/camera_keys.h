@@ -51,13 +51,13 @@ inline constexpr PathKey kForestGravesPath[20] = {
     {1900, -1420, -3740, 510, 2847, 0, 1988, 3},  // round to the west of the ledger
     {2050, -1600, -3695, 555, 2794, 0, 1923, 2},  // swinging on round it
     {2200, -1780, -3650, 600, 2740, 0, 1858, 1},  // the marker ahead, the ledger at the left
-    {2450, -1900, -3770, 560, 2730, 0, 1857, 3},  // in toward the marker and its burnt letters
+    {2450, -1900, -3770, 560, 2730, 0, 1857, 3},  // in toward the marker, the dead tree beyond it
     {2600, -1920, -3790, 552, 2723, 0, 1877, 1},  // a breath as the caption comes
     {2800, -2000, -3700, 720, 2507, 0, 1967, 1},  // drawing back and up, looking down on the marker
     {3000, -1880, -3500, 910, 2500, 0, 2141, 1},  // high over it, turning toward the ledger
     {3300, -1320, -3420, 980, 2630, 0, 2073, 1},  // the ledger below, its headstone beyond
     {3500, -1380, -4050, 700, 2915, 0, 2143, 3},  // down toward its cut cross and year
-    {3800, -1290, -4480, 900, 2988, 0, 2051, 0},  // rising over the headstone into the dark beyond
+    {3800, -1370, -4070, 1010, 2964, 0, 2073, 0},  // craning up over the headstone into the dark beyond
 };
 
 // The tunnel: inside the ring's passage, looking along the bend as the walls
@@ -208,9 +208,9 @@ inline constexpr PathKey kGraveyardPath[15] = {
     {3600, -1800, -3720, 520, 2961, 0, 2150, 2},  // gliding east across the stones, the cross sliding away at the right
     {4400, -1710, -3880, 490, 2962, 0, 2113, 1},  // and on, slowing: the eased start after a stop stays gentle
     {4900, -1650, -4330, 780, 2570, 0, 2068, 1},  // risen over the stones: the dark ground under the upper captions, the headstone between them
-    {5300, -1700, -4530, 720, 2507, 0, 2160, 1},  // gliding on over the grave toward the headstone
-    {5900, -1630, -4690, 630, 2472, 0, 2114, 1},  // down on its cut cross and name
-    {6200, -1600, -4750, 570, 2503, 0, 2048, 1},  // the name close
+    {5300, -1790, -4520, 730, 2523, 0, 2274, 1},  // gliding on over the grave toward the headstone
+    {5900, -1685, -4655, 640, 2508, 0, 2212, 1},  // down on its cut cross and name
+    {6200, -1565, -4669, 580, 2584, 0, 1976, 1},  // the name close
     {7500, -1650, -3300, 420, 3044, 0, 1967, 1},  // down and back: the headstone and the cross standing in the fog
     {8000, -1680, -3120, 440, 3039, 0, 1986, 1},  // looks at (-1850, -4900, 350)
 };

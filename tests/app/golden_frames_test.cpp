@@ -37,7 +37,7 @@ constexpr GoldenFrame kGolden[] = {
     {9, 400, 0x6c1d36f92c6deb26}, {9, 2400, 0x79bb43a8f7f5cc93}, {9, 4400, 0xf1bb753868de01e9},
     {10, 400, 0xbcdf2589f80007c3}, {10, 2500, 0x2344fb1474372137}, {10, 4700, 0x88bb835f39f06b00},
     {11, 600, 0x343a1022d4d68ff3}, {11, 3500, 0x242e5031bec0853d}, {11, 6400, 0xc1fb997422e098d5},
-    {12, 700, 0x87a583c9145e095d}, {12, 4000, 0xc0c88eb2b83288e0}, {12, 7300, 0xdb9aa37fc41476df},
+    {12, 700, 0x87a583c9145e095d}, {12, 4000, 0xc0c88eb2b83288e0}, {12, 7300, 0xc7d2c68470b238e2},
     {13, 300, 0x5bdc16a1a7496a46}, {13, 900, 0xefabd541717e1d2b}, {13, 1700, 0xa9a5e82205110ddb},
 };
 constexpr size_t kCount = sizeof kGolden / sizeof kGolden[0];
