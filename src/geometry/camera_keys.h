@@ -212,7 +212,7 @@ inline constexpr PathKey kGraveyardPath[15] = {
     {5900, -1685, -4655, 640, 2508, 0, 2212, 1},  // down on its cut cross and name
     {6200, -1565, -4669, 580, 2584, 0, 1976, 1},  // the name close
     {7500, -1650, -3300, 420, 3044, 0, 1967, 1},  // down and back: the headstone and the cross standing in the fog
-    {8000, -1680, -3120, 440, 3039, 0, 1986, 1},  // looks at (-1850, -4900, 350)
+    {8000, -1440, -3150, 450, 3036, 0, 1898, 1},  // drifting east as the fog closes: the cross slides across the dead tree
 };
 
 }  // namespace layout
