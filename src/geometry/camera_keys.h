@@ -30,10 +30,13 @@ inline constexpr PathKey kForestWalkPath[10] = {
 // The forest graves: on from where the walk stops, still walking west as
 // the view turns left to the clearing (never faster than the turns of the
 // rest of the show), a push toward the ledger's headstone, then round to
-// the west of the ledger to the marker, rising and drawing back over both.
-// The flight keeps north-west of the concrete: the faces seen from there
-// are the ones whose texels carry the headstone's letters and the light of
-// the ledger's top apart from its sides.
+// the west of the ledger to the marker, in toward it, and up: high over the
+// clearing the ledger comes in above the caption's corner (never under it)
+// and the view comes down on the headstone's cut year, then rises over it
+// into the dark, gathering pace into the cut. The flight keeps north-west
+// of the concrete: the faces seen from there are the ones whose texels carry
+// the headstone's letters and the light of the ledger's top apart from its
+// sides.
 inline constexpr PathKey kForestGravesPath[20] = {
     {0, -1020, -2460, 585, 3100, -10, 426, 3},  // where the walk ends: the same view, so the cut reads as one walk
     {300, -1230, -2560, 570, 3040, 0, 816, 2},  // walking on west, turning left toward the clearing
@@ -46,15 +49,15 @@ inline constexpr PathKey kForestGravesPath[20] = {
     {1600, -1285, -3750, 475, 3018, 0, 2068, 2},  // most of the way on, so the eased start after it is gentle
     {1750, -1290, -3770, 475, 3023, 0, 2071, 1},  // the headstone's face over the ledger
     {1900, -1420, -3740, 510, 2847, 0, 1988, 3},  // round to the west of the ledger
-    {2050, -1600, -3700, 560, 2798, 0, 1967, 2},  // looks at (-1700, -4500, 200)
-    {2200, -1780, -3650, 610, 2751, 0, 1881, 1},  // the marker ahead, the ledger at the left
-    {2450, -1880, -3530, 680, 2728, 0, 2111, 3},  // most of the way on, so the eased stop comes gently
-    {2600, -1895, -3510, 690, 2730, 0, 2129, 1},  // looks at (-1790, -4350, 200)
-    {2800, -1900, -3450, 740, 2698, 0, 2156, 1},  // drawing back and rising over both graves
-    {3000, -1905, -3400, 790, 2691, 0, 2173, 1},  // looks at (-1720, -4350, 150)
-    {3300, -1905, -3350, 850, 2680, 0, 2174, 1},  // looks at (-1710, -4350, 150)
-    {3500, -1905, -3310, 900, 2671, 0, 2175, 3},  // looks at (-1700, -4350, 150)
-    {3800, -1900, -3250, 980, 2656, 0, 2165, 0},  // both graves in the forest, the dead tree beyond
+    {2050, -1600, -3695, 555, 2794, 0, 1923, 2},  // swinging on round it
+    {2200, -1780, -3650, 600, 2740, 0, 1858, 1},  // the marker ahead, the ledger at the left
+    {2450, -1900, -3770, 560, 2730, 0, 1857, 3},  // in toward the marker, the dead tree beyond it
+    {2600, -1920, -3790, 552, 2723, 0, 1877, 1},  // a breath as the caption comes
+    {2800, -2000, -3700, 720, 2507, 0, 1967, 1},  // drawing back and up, looking down on the marker
+    {3000, -1880, -3500, 910, 2500, 0, 2141, 1},  // high over it, turning toward the ledger
+    {3300, -1320, -3420, 980, 2630, 0, 2073, 1},  // the ledger below, its headstone beyond
+    {3500, -1380, -4050, 700, 2915, 0, 2143, 3},  // down toward its cut cross and year
+    {3800, -1370, -4070, 1010, 2964, 0, 2073, 0},  // craning up over the headstone into the dark beyond
 };
 
 // The tunnel: inside the ring's passage, looking along the bend as the walls
@@ -198,10 +201,12 @@ inline constexpr PathKey kHeadPath[11] = {
 // The fog graveyard: each rest a composed view. Toward the headstone and
 // its cut name, round to the cross with the dead tree beyond, turned to the
 // headstone across the stones with the cross standing at the right, then
-// high over the grave, the headstone between the upper captions and dark
-// ground behind them; at last down and back to the headstone and the cross
-// standing in the fog. Like the graves' flight it keeps north-west of the
-// headstone, whose back would show its letters mirrored.
+// gliding east so the cross slides away, rising over the stones and coming
+// down on the headstone (looking down, so that dark ground stands behind
+// the upper captions) until its name fills the view; at last down and back
+// to the headstone and the cross standing in the fog. Like the graves'
+// flight it keeps north-west of the headstone, whose back would show its
+// letters mirrored.
 inline constexpr PathKey kGraveyardPath[15] = {
     {0, -1650, -3350, 620, 2911, 0, 1959, 1},  // the headstone and the cross in the fog ahead
     {500, -1660, -3500, 590, 2912, 0, 1981, 1},  // a slow step toward them
@@ -210,14 +215,14 @@ inline constexpr PathKey kGraveyardPath[15] = {
     {2350, -1820, -3850, 560, 2916, 0, 1643, 1},  // looks at (-2250, -4450, 380)
     {2750, -1980, -3780, 600, 2888, 0, 1841, 1},  // looks at (-2250, -4600, 350)
     {3100, -2050, -3650, 560, 2931, 0, 2236, 1},  // turned to the headstone across the stones, the cross standing at the right
-    {3600, -1940, -3880, 480, 2930, 0, 2240, 2},  // a slow step in
-    {4400, -1860, -4000, 470, 2917, 0, 2214, 1},  // and on, slowing: the eased start after a stop stays gentle
-    {4900, -1620, -4350, 780, 2501, 0, 2070, 1},  // risen over the stones: the dark ground under the upper captions, the headstone between them
-    {5300, -1600, -4380, 790, 2497, 0, 2059, 1},  // looks at (-1590, -4980, 60)
-    {5900, -1580, -4400, 800, 2492, 0, 2048, 1},  // looks at (-1580, -5000, 60)
-    {6200, -1590, -4420, 820, 2484, 0, 2048, 1},  // over the grave, the headstone at the top
+    {3600, -1800, -3720, 520, 2961, 0, 2150, 2},  // gliding east across the stones, the cross sliding away at the right
+    {4400, -1710, -3880, 490, 2962, 0, 2113, 1},  // and on, slowing: the eased start after a stop stays gentle
+    {4900, -1650, -4330, 780, 2570, 0, 2068, 1},  // risen over the stones: the dark ground under the upper captions, the headstone between them
+    {5300, -1790, -4520, 730, 2523, 0, 2274, 1},  // gliding on over the grave toward the headstone
+    {5900, -1685, -4655, 640, 2508, 0, 2212, 1},  // down on its cut cross and name
+    {6200, -1565, -4669, 580, 2584, 0, 1976, 1},  // the name close
     {7500, -1650, -3300, 420, 3044, 0, 1967, 1},  // down and back: the headstone and the cross standing in the fog
-    {8000, -1660, -3200, 430, 3042, 0, 1975, 1},  // looks at (-1850, -4900, 350)
+    {8000, -1440, -3150, 450, 3036, 0, 1898, 1},  // drifting east as the fog closes: the cross slides across the dead tree
 };
 
 }  // namespace layout

@@ -30,10 +30,12 @@ constexpr int32_t kGroundZ = 0;
 // along the forest walk, and wide beyond. A face that reaches behind the eye
 // is drawn with its hidden corner clamped onto the eye's plane, its texture
 // stretched toward it: the smaller the faces under the walks, the less of
-// that reaches the picture. Six lines by eleven fill the ground's entry to
-// the byte.
-constexpr int32_t kGroundXs[] = {-9000, -2800, -1800, -800, 1300, 9000};
-constexpr int32_t kGroundYs[] = {10000, 6000, 3800, 1800, 200, -1200, -2500, -3500, -4500, -5500, -11000};
+// that reaches the picture. The outer lines west and south lie beyond the
+// near range's 8,192 units from the graves, so the ground's edge there is
+// drawn wholly in the fog (or the dark) and never stands as a horizon line.
+// Six lines by eleven fill the ground's entry to the byte.
+constexpr int32_t kGroundXs[] = {-11000, -2800, -1800, -800, 1300, 9000};
+constexpr int32_t kGroundYs[] = {10000, 6000, 3800, 1800, 200, -1200, -2500, -3500, -4500, -5500, -14000};
 
 // The positions of the forest walk's keys, in order: the camera moves along
 // straight lines between them (all six values share one easing per segment).

@@ -311,23 +311,32 @@ double NearTheGraves(Vec3 centre, Vec3, double) {
 
 // ---- Marks that stay sharp: carved letters, grain and nails.
 
-// A face's lettering, drawn upright at two world units a pixel: white where
-// the stone is cut away.
+// A face's lettering, drawn upright at two world units a pixel across and
+// `rise` units a pixel up: white where the stone is cut away. The stones'
+// mapping gives a texel about ten units across and eight up, so letters cut
+// tall and broad-stemmed keep their shapes where short ones blur to specks.
 struct Plate {
   Grey picture;
   double width, height;  // in world units
-  Plate(double w, double h) : picture(int(w / 2), int(h / 2)), width(w), height(h) {}
+  double rise;
+  Plate(double w, double h, double up = 2) : picture(int(w / 2), int(h / up)), width(w), height(h), rise(up) {}
   void Cross(double cx, double top, double length, double span, double armAt, double stroke) {
     Fill(cx - stroke / 2, top, cx + stroke / 2, top + length);
     Fill(cx - span / 2, top + armAt, cx + span / 2, top + armAt + stroke);
   }
   void Fill(double x0, double y0, double x1, double y1) {
-    for (int y = std::max(0, int(y0 / 2)); y < std::min(picture.height, int(y1 / 2)); ++y)
+    for (int y = std::max(0, int(y0 / rise)); y < std::min(picture.height, int(y1 / rise)); ++y)
       for (int x = std::max(0, int(x0 / 2)); x < std::min(picture.width, int(x1 / 2)); ++x) picture.At(x, y) = 1;
   }
-  void Line(const Font& font, const char* text, double baseline) {
+  // One line centred across the plate, `bolder` pixels added to each stem's
+  // right so the strokes stay wider than a texel.
+  void Line(const Font& font, const char* text, double baseline, int bolder = 0) {
     const int w = font.Measure(text, 1);
-    font.Draw(picture, (picture.width - w) / 2, int(baseline / 2), text, 1, 1);
+    Grey line(picture.width, picture.height);
+    font.Draw(line, (picture.width - w - bolder) / 2, int(baseline / rise), text, 1, 1);
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x)
+        for (int k = 0; k <= bolder && k <= x; ++k) picture.At(x, y) = std::max(picture.Get(x, y), line.Get(x - k, y));
   }
   // How much of a box round (x, y), x across and y down from the plate's
   // top left in world units, is cut: the box is about one texel, so the
@@ -337,15 +346,23 @@ struct Plate {
     int n = 0;
     for (int j = -2; j <= 2; ++j)
       for (int i = -2; i <= 2; ++i, ++n) {
-        const int px = int(std::floor((x + rx * i / 2) / 2)), py = int(std::floor((y + ry * j / 2) / 2));
+        const int px = int(std::floor((x + rx * i / 2) / 2)), py = int(std::floor((y + ry * j / 2) / rise));
         if (px >= 0 && py >= 0 && px < picture.width && py < picture.height) sum += picture.Get(px, py);
       }
     return sum / n;
   }
+  // The cut with a pale lip round it, where the stone was dressed back
+  // around the letters: dark grooves on a lighter ground read from further.
+  double Letters(double x, double y) const {
+    const double cut = Cut(x, y, 5, 4), around = Cut(x, y, 26, 20);
+    return cut - 0.22 * std::max(0.0, around - cut);
+  }
 };
 
 // A cut in stone: the groove in shadow, worn shallower here and there.
-double Carved(double cut, Vec3 p) { return 1 - 0.7 * cut * (0.75 + 0.25 * Noise2(p.x / 40, p.z / 40, 91)); }
+double Carved(double cut, Vec3 p) {
+  return 1 - (cut > 0 ? 0.82 * cut * (0.85 + 0.15 * Noise2(p.x / 40, p.z / 40, 91)) : cut);
+}
 
 // The moon as the stones wear it: higher than the floor's, so that tops
 // catch it and every side falls clearly darker, and a pale rim where a side
@@ -424,20 +441,26 @@ void MakeForest(Content& c) {
 
   // The names cut into the two headstones' north faces, the ones the
   // flights come upon.
-  // Letters some five texels high: smaller, they wear away into specks.
-  const Font small("DejaVuSans-Bold.ttf", 34, true), large("DejaVuSans-Bold.ttf", 44, true);
-  Plate slabName(240, 580);  // the ledger's headstone above the ledger
-  slabName.Cross(120, 40, 160, 110, 40, 24);
-  slabName.Line(small, "1931", 330);
-  Plate stoneName(380, 540);  // the fog's headstone, ridge to foot
-  stoneName.Cross(190, 40, 150, 104, 38, 24);
-  stoneName.Line(large, "VARGA", 300);
-  stoneName.Line(small, "1947", 390);
+  // Condensed bold letters stretched tall, some fourteen texels high and
+  // two texels in the stem: smaller, they wear away into specks.
+  const Font digits("DejaVuSansCondensed-Bold.ttf", 36, true), name("DejaVuSansCondensed-Bold.ttf", 42, true);
+  Plate slabName(240, 580, 4.4);  // the ledger's headstone above the ledger
+  slabName.Cross(120, 36, 170, 120, 42, 34);
+  slabName.Line(digits, "1931", 350, 2);
+  Plate stoneName(380, 540, 3.9);  // the fog's headstone, ridge to foot
+  stoneName.Cross(190, 28, 132, 100, 34, 30);
+  stoneName.Line(name, "VARGA", 318, 2);
+  Plate stoneYear(380, 540, 3.1);
+  stoneYear.Line(digits, "1947", 430, 2);
   ApplyMarks(beton, concrete, [&](Vec3 p, Vec3 n, int part) {
     if (n.y < 0.9) return 1.0;
     if (part == 1 && p.y < slabAt.y - 440 + 0.5 && p.z > slabTop)
-      return Carved(slabName.Cut(slabAt.x + 120 - p.x, slabTop + 580 - p.z, 10, 8), p);
-    if (part == 2) return Carved(stoneName.Cut(stoneAt.x + 190 - p.x, stoneAt.z + 540 - p.z, 10, 8), p);
+      return Carved(slabName.Letters(slabAt.x + 120 - p.x, slabTop + 580 - p.z), p);
+    if (part == 2) {
+      const double x = stoneAt.x + 190 - p.x, y = stoneAt.z + 540 - p.z;
+      const double a = stoneName.Letters(x, y), b = stoneYear.Letters(x, y);
+      return Carved(a > 0 || b > 0 ? std::max(a, b) : std::min(a, b), p);
+    }
     return 1.0;
   });
 

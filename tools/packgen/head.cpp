@@ -92,6 +92,20 @@ Mesh HeadMesh(const Expression& e) {
     m.Tri(base, v(kRings - 1, s + 1), v(kRings - 1, s));
     for (int k = 0; k + 1 < kRings; ++k) m.Quad(v(k, s), v(k + 1, s), v(k + 1, s + 1), v(k, s + 1));
   }
+  // The light the head wears comes from its normals. The faces' own turn
+  // sharply at the brow, the sockets and the nose ridge, and with rings this
+  // far apart the light jumped there: a hard dark line across the face under
+  // the brow and down one side of the nose. Leaning each normal of the skull
+  // toward the one of a smooth egg through it keeps the features' shading
+  // while the light rolls over them.
+  m.normals = SmoothNormals(m);
+  const Vec3 r = P(layout::kHeadRadius);
+  for (size_t i = 0; i < m.vertices.size(); ++i) {
+    const Vec3 d = m.vertices[i] - c;
+    if (m.vertices[i].y > 320) continue;  // the neck keeps its own
+    const Vec3 egg = Normalised({d.x / (r.x * r.x), d.y / (r.y * r.y), d.z / (r.z * r.z)});
+    m.normals[i] = Normalised(Normalised(m.normals[i]) * 0.35 + egg * 0.65);
+  }
   return m;
 }
 
@@ -160,7 +174,10 @@ Mesh LipsMesh(const Expression& e, const Mesh& head) {
       const double b = 2 * M_PI * j / 4 + M_PI / 4;
       const double out = std::cos(b) * thick * fuller;
       // The lips curve back round the face toward their corners.
-      section[j] = c + Vec3{sx * (rx + out * std::fabs(sx)), sy * (ry + out), -std::sin(b) * thick * fuller + 35 * sx * sx};
+      // Shallow front to back and wrapped well round toward the corners:
+      // seen from the side, a deep round section stood off the face as a
+      // ring.
+      section[j] = c + Vec3{sx * (rx + out * std::fabs(sx)), sy * (ry + out), -std::sin(b) * thick * 0.6 * fuller + 58 * sx * sx};
       front = std::fmin(front, section[j].z);
     }
     const double face = FaceZ(head, c.x + sx * rx, c.y + sy * ry);

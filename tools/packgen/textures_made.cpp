@@ -129,7 +129,7 @@ Picture Skin() {
     auto g = [](double dx, double dy, double sx, double sy) { return std::exp(-dx * dx / (sx * sx) - dy * dy / (sy * sy)); };
     for (double ex : {double(layout::kEye1.x), double(layout::kEye2.x)}) {
       c = Mix(c, Hex(0x5b4a60), Clamp(0.75 * g(x - ex, y - layout::kEye1.y, 75, 52), 0, 1));   // hollow sockets
-      c = Mix(c, Hex(0x3a2e2a), Clamp(0.9 * g(x - ex * 0.95, y + 75, 70, 9), 0, 1));           // brows
+      c = Mix(c, Hex(0x3a2e2a), Clamp(0.55 * g(x - ex * 0.95, y + 75, 70, 13), 0, 1));         // brows
     }
     const double my = layout::kMouth.y;
     c = Mix(c, Hex(0x2a0a0c), Clamp(1.2 * g(x, y - my, 60, 12), 0, 1));  // the mouth
@@ -146,7 +146,11 @@ Picture Skin() {
     const double lx = -0.42, ly = -0.42, lz = -0.8;
     double lambert = std::fmax(nx * lx + ny * ly + nz * lz, 0.0);
     if (y > 250) lambert = std::fmin(lambert, 0.3);  // the neck, under the jaw
-    return Scale(c, 0.38 + 0.7 * lambert);
+    // The environment the head reflects darkens every face that turns
+    // down from the eye, so the lower face is painted up against it: else
+    // it sank into a dark mask below the brow.
+    const double under = y < 250 ? Clamp((ny + 0.15) / 0.7, 0, 1) : 0;
+    return Scale(c, 0.46 + 0.6 * lambert + 0.32 * under);
   });
 }
 
