@@ -27,8 +27,8 @@ struct GoldenFrame {
 // 12.5 frames per second.
 constexpr GoldenFrame kGolden[] = {
     {1, 200, 0x69b708ee1933b136}, {1, 600, 0xc4b657465cdc9864}, {1, 1100, 0x62a18880aff87be8},
-    {2, 400, 0xe0a4496e3c8345bb}, {2, 2300, 0x1324e1671e200cbc}, {2, 4200, 0x2d6233d5ec57b754},
-    {3, 300, 0x78f7c6a30c51e031}, {3, 1900, 0xf3a2d4482da772ce}, {3, 3500, 0xec9be95cde3d808c},
+    {2, 400, 0xf4b5ba0a12b8e885}, {2, 2300, 0xe0e8cca222e496e5}, {2, 4200, 0x219aad9ea35ff920},
+    {3, 300, 0xdcd094af681507b9}, {3, 1900, 0x62f38b8952f7f06c}, {3, 3500, 0x7536934a4b4ddd92},
     {4, 600, 0xe529576628301399}, {4, 3400, 0x8687fb4ba7887d29}, {4, 6400, 0x2bfe278c71f7a85a},
     {5, 900, 0x338bcc382c7ba70b}, {5, 5700, 0xb7762c71c868ea6b}, {5, 10500, 0x7e8de5195a1bdd52},
     {6, 800, 0x0d92404d0180f666}, {6, 4500, 0x5ebab6791c0d320d}, {6, 8300, 0xad23250b12d7853a},
@@ -37,7 +37,7 @@ constexpr GoldenFrame kGolden[] = {
     {9, 400, 0x80f55ab1d4115b1d}, {9, 2400, 0xa1833c1ba0dc19e5}, {9, 4400, 0x8eff5a76e7f677a2},
     {10, 400, 0x3a9bb04af218eafd}, {10, 2500, 0x71103570fb2379bd}, {10, 4700, 0x8c1a1a309eeccc5c},
     {11, 600, 0x343a1022d4d68ff3}, {11, 3500, 0x242e5031bec0853d}, {11, 6400, 0xc1fb997422e098d5},
-    {12, 700, 0x21d15c22b8a99ce4}, {12, 4000, 0xc0c88eb2b83288e0}, {12, 7300, 0x33f234dc98139d44},
+    {12, 700, 0x3d7b4ee6860cb0b3}, {12, 4000, 0x50c327cc78d05496}, {12, 7300, 0xbfc46d1234e58fdc},
     {13, 300, 0xccc360cc92dd5699}, {13, 900, 0x0582b08e68a6ff43}, {13, 1700, 0xa9a5e82205110ddb},
 };
 constexpr size_t kCount = sizeof kGolden / sizeof kGolden[0];

@@ -437,7 +437,7 @@ void MakeForest(Content& c) {
   Indexed beton = Concrete(), grave = packgen::Stones(), litter = LeafLitter();
   ApplyLight(beton, concrete, 2);
   ApplyLight(grave, fieldStones, 2, 201);  // grey stone, then lichen
-  ApplyLight(litter, floor, 1);
+  ApplyLight(litter, floor, 1, 200);  // brown leaves, then moss and twigs
 
   // The names cut into the two headstones' north faces, the ones the
   // flights come upon.

@@ -47,8 +47,13 @@ Indexed Bark() {
 
 // The forest floor: fallen leaves, each its own shade of brown, curling
 // dark at the edges over black earth, and a few pale twigs.
+// Two ramps, as the painted light scales each within its own: brown leaves
+// and earth below 200, mossy leaves and twigs from 200 up. In one ramp a
+// mossy leaf in shade fell back onto the browns' pale top and came out tan,
+// a scatter of bright patches that read as camouflage in the fog.
 Indexed LeafLitter() {
-  const Palette p = Ramp({{0, 0x040403}, {70, 0x211a11}, {150, 0x4f3d25}, {200, 0x7a6242}, {230, 0x4a572e}, {255, 0x9c9a80}});
+  const Palette p = Ramp({{0, 0x040403}, {70, 0x211a11}, {150, 0x4f3d25}, {199, 0x6a553a},
+                          {200, 0x0c0e08}, {235, 0x3a3e26}, {255, 0x8c8a72}});
   return IndexedTexture(p, [](int u, int v) {
     // Leaves about 90 units across (48 to the tile), dull brown: larger,
     // brighter or more orange, they read as paving stones from the height
@@ -64,8 +69,8 @@ Indexed LeafLitter() {
     // Each leaf its own shade, dark only in the gaps between them: lit
     // from the middle out, they read as paving.
     double i = 58 + 85 * shade + 22 * TileNoise(u, v, 32, 12, 2) - 40 * (1 - edge) * (1 - edge) * (1 - edge);
-    if (leaf % 9 == 0) i = 212 + 14 * edge;  // a green, mossy leaf
-    if (std::fabs(Noise2(u / 20.0, v / 3.0, 13, 0)) < 0.015) i = 240;  // twigs
+    if (leaf % 13 == 0) i = 225 + 12 * edge;  // a dull green, mossy leaf
+    if (std::fabs(Noise2(u / 20.0, v / 3.0, 13, 0)) < 0.015) i = 250;  // twigs
     return Clamp(i, 0, 255);
   });
 }
