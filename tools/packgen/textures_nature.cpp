@@ -145,13 +145,17 @@ Indexed Rock(uint32_t seed, std::initializer_list<Stop> palette, double crackWid
 // cracks, with faint beds through them.
 //
 // In the cracks sit clusters of amber crystal that glow and throw their
-// light on the rock round them: the lights that stream out of the dark,
-// the ones the caption asks the viewer to follow.
+// light on the rock close round them: the lights that stream out of the
+// dark, the ones the caption asks the viewer to follow. The rock itself is
+// kept dark, so the passage reads as lit only by them, the glows shrinking
+// into the distance where its depth is; lit brighter, with wide pools,
+// the walls ran together into one smeared orange.
 Indexed TunnelRock() {
-  const Rgb deep = Hex(0x070504), mid = Hex(0x4a3420), lit = Hex(0xb08458);
+  const Rgb deep = Hex(0x050302), mid = Hex(0x2c1e12), lit = Hex(0x735638);
   const Rgb glow = Hex(0xff8420), core = Hex(0xfff4c8);
   struct Cluster { double u, v, size; };
-  static constexpr Cluster kClusters[] = {{52, 60, 10}, {180, 34, 8}, {118, 170, 11}, {222, 214, 8.5}};
+  static constexpr Cluster kClusters[] = {{52, 60, 10}, {180, 34, 8},  {118, 170, 11},
+                                          {222, 214, 8.5}, {16, 150, 7}, {150, 100, 6.5}};
   Picture p = ColourTexture([&](int u, int v) {
     const double wu = u * 5.0 / kTex + 0.4 * TileNoise(u, v, 4, 913, 3), wv = v * 5.0 / kTex + 0.4 * TileNoise(u, v, 4, 914, 3);
     double second;
@@ -169,7 +173,7 @@ Indexed TunnelRock() {
       const double du = std::fmod(u - k.u + 384, 256.0) - 128, dv = std::fmod(v - k.v + 384, 256.0) - 128;
       const double r = std::hypot(du, dv);
       // The light thrown on the rock, warm and wide.
-      const double pool = std::exp(-r * r / 900.0);
+      const double pool = std::exp(-r * r / 350.0);
       c = Rgb{std::min(255.0, c.r * (1 + 1.2 * pool) + 120 * pool), std::min(255.0, c.g * (1 + 0.8 * pool) + 55 * pool),
               c.b * (1 + 0.2 * pool)};
       // The crystal pocket: an uneven heart of glowing stone.
