@@ -614,10 +614,12 @@ void Fog(Section& s) {
   s.Effect(0, kChPadB, 'X', 0x7F);  // hard right
   Pad(s, 0, n - 16, kMain, 32, kChChoir, kChoir, 1, 1, 18);
   s.Effect(0, kChChoir, 'X', 0x40);
-  // The theme at half speed, with a long echo.
+  // The theme at half speed, with a long echo, on the soft glass voice:
+  // the lead's bright edge stood out of the fog's quiet at every note's
+  // start, a step in the highs after each rest.
   for (int at = 32; at + 64 <= n; at += 128) {
-    s.Phrase(at, kChLead, kLead, 4, at % 256 == 32 ? kThemeA : kThemeB, 34);
-    Echo(s, at, 4, at % 256 == 32 ? kThemeA : kThemeB, 6, 16);
+    s.Phrase(at, kChLead, kGlass, 4, at % 256 == 32 ? kThemeA : kThemeB, 40);
+    s.Phrase(at + 6, kChEcho, kGlass, 4, at % 256 == 32 ? kThemeA : kThemeB, 15);
   }
   s.Hold(32, n - 16, kChLead, 'H', 0x31);
   s.Hold(32, n - 16, kChEcho, 'H', 0x21);
