@@ -19,7 +19,7 @@ namespace packgen {
 
 void MakeTwirl(Content& c) {
   constexpr double kRadius = 60, kLensRadius = 18, kLensEdge = 42;
-  constexpr double kTurn = 2.0, kLens = 0.88, kRipple = 3.2, kWavelength = 11;
+  constexpr double kTurn = 2.0, kLens = 0.7, kRipple = 3.2, kWavelength = 11;
   constexpr double kMost = 220 / 256.0, kLeast = -200 / 256.0;
   const auto smooth = [](double v) { return v * v * (3 - 2 * v); };
   Bytes map(32768);
