@@ -37,7 +37,7 @@ constexpr GoldenFrame kGolden[] = {
     {9, 400, 0x80f55ab1d4115b1d}, {9, 2400, 0xa1833c1ba0dc19e5}, {9, 4400, 0x8eff5a76e7f677a2},
     {10, 400, 0x3a9bb04af218eafd}, {10, 2500, 0x71103570fb2379bd}, {10, 4700, 0x8c1a1a309eeccc5c},
     {11, 600, 0x343a1022d4d68ff3}, {11, 3500, 0x242e5031bec0853d}, {11, 6400, 0xc1fb997422e098d5},
-    {12, 700, 0x3d7b4ee6860cb0b3}, {12, 4000, 0x50c327cc78d05496}, {12, 7300, 0xbfc46d1234e58fdc},
+    {12, 700, 0x907db87fc5858a63}, {12, 4000, 0x0b41ff59faa11c93}, {12, 7300, 0x2db70b52c95e93fd},
     {13, 300, 0x3a354fd5feabf3ad}, {13, 900, 0x7b4154879549c35c}, {13, 1700, 0xa9a5e82205110ddb},
 };
 constexpr size_t kCount = sizeof kGolden / sizeof kGolden[0];

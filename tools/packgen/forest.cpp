@@ -232,8 +232,9 @@ Mesh StoneCross() {
 // Field stones laid round a grave mound, each a squat irregular octahedron.
 Mesh FieldStones() {
   Mesh m;
-  for (int k = 0; k < 7; ++k) {
-    const double a = k * 2 * M_PI / 7 + 0.3;
+  constexpr int kStones = 5;
+  for (int k = 0; k < kStones; ++k) {
+    const double a = k * 2 * M_PI / kStones + 0.3;
     // A stone that would stand in the headstone's foot keeps further out.
     double reach = 1;
     if (std::hypot(std::cos(a) * 330 + layout::kStonesCentre.x - layout::kHeadstone.x,
@@ -241,18 +242,27 @@ Mesh FieldStones() {
       reach = 1.5;
     const Vec3 c = OnGround({layout::kStonesCentre.x + int32_t(std::cos(a) * 330 * reach),
                              layout::kStonesCentre.y + int32_t(std::sin(a) * 560 * reach)});
-    const double s = 70 + 45 * HashUnit(k, 31);
-    // Low and broad, half sunk: tall, they read as tents or teeth.
-    const uint16_t first = m.Add(c + Vec3{0, 0, s * (0.6 + 0.3 * HashUnit(k, 32))});
+    const double s = 80 + 45 * HashUnit(k, 31);
+    // Low, broad and rounded, sunk in the ground: a worn top of four
+    // corners, leaning a little, over four feet set between them. As bare
+    // pyramids, tall or flat, they read as tents, teeth or folded paper.
+    const double lean = 0.25 * (HashUnit(k, 32) - 0.5);
+    const uint16_t first = static_cast<uint16_t>(m.vertices.size());
     for (int j = 0; j < 4; ++j) {
-      const double b = j * M_PI / 2 + HashUnit(k, j, 33);
-      m.Add(c + Vec3{std::cos(b) * s * 1.6, std::sin(b) * s * 1.3, s * 0.2});
+      const double b = j * M_PI / 2 + 0.6 * HashUnit(k, j, 33);
+      const double x = std::cos(b) * s * 0.85, y = std::sin(b) * s * 0.7;
+      m.Add(c + Vec3{x, y, s * (0.55 + lean * x / s)});
     }
-    m.Add(c + Vec3{0, 0, -s * 0.5});
     for (int j = 0; j < 4; ++j) {
-      const uint32_t p = first + 1 + j, q = first + 1 + (j + 1) % 4;
-      m.Tri(first, p, q);
-      m.Tri(first + 5, q, p);
+      const double b = (j + 0.5) * M_PI / 2 + 0.6 * HashUnit(k, j, 34);
+      m.Add(c + Vec3{std::cos(b) * s * 1.6, std::sin(b) * s * 1.35, -s * 0.1});
+    }
+    m.Tri(first, first + 1, first + 2);
+    m.Tri(first, first + 2, first + 3);
+    for (int j = 0; j < 4; ++j) {
+      const uint32_t p = first + j, q = first + (j + 1) % 4, f = first + 4 + j;
+      m.Tri(p, f, q);
+      m.Tri(f, first + 4 + (j + 1) % 4, q);
     }
   }
   return m;
