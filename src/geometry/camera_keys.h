@@ -127,13 +127,14 @@ inline constexpr PathKey kLabPath[25] = {
 // push in on the shackled prisoner against the north wall, then an arc
 // round him at his own height while the lights tumble about his chest,
 // from his left to his right; then back and up until he hangs small on
-// his wall among the lights, and round over the first fountain's sparks,
-// down low to face the green wheel as it turns, close enough to see it
-// wheel (up close for long, he reads as the sticks he is made of); then
-// east, close past the last pillar, dark against the blue and amber lights
-// beyond, and up over the amber carousel to look down on it as it spins,
-// a ring rather than a row. Low and near, the rock stays in the light the
-// depth gives it. The view never turns fast.
+// his wall among the lights (up close for long, he reads as the sticks he
+// is made of), and round over the first fountain's sparks, down low and
+// south of the green wheel as it turns, so that the last pillar and the
+// far lights stand beyond it rather than the bare wall; then east, close
+// past that pillar, dark against the blue and amber lights beyond, and up
+// over the amber carousel to look down on it as it spins, a ring rather
+// than a row. Low and near, the rock stays in the light the depth gives
+// it. The view never turns fast.
 inline constexpr PathKey kDungeonPath[20] = {
     {0, -200, -700, 300, 2937, 0, 246, 1},  // looks at (-2300, 4600, -900)
     {500, -600, 200, 100, 2929, 0, 243, 1},  // looks at (-2400, 4800, -1000)
@@ -147,9 +148,9 @@ inline constexpr PathKey kDungeonPath[20] = {
     {5000, -3800, 1500, -250, 2983, 0, -1380, 1},  // looks at (-1000, -200, -700)
     {5300, -3600, 1200, -400, 3007, 0, -1582, 1},  // looks at (-1000, -1800, -800)
     {6000, -3100, 100, -650, 3024, 0, -1715, 1},  // looks at (-800, -4000, -1000)
-    {7000, -2700, -2900, -950, 3062, 0, -1420, 1},  // looks at (0, -4774, -1000)
-    {7400, -1700, -4200, -1000, 3072, 0, -1236, 1},  // looks at (0, -4774, -1000)
-    {7800, -700, -3700, -950, 3085, 0, -1153, 1},  // looks at (1800, -4200, -900)
+    {7000, -2600, -5300, -950, 3060, 0, -894, 1},  // looks at (0, -4774, -1000)
+    {7400, -1300, -5700, -950, 3052, 0, -621, 1},  // looks at (0, -4774, -1000)
+    {7800, -200, -3900, -850, 3097, 0, -922, 1},  // looks at (3600, -3300, -700)
     {8000, 100, -3300, -850, 3131, 0, -931, 1},  // looks at (5000, -2600, -400)
     {8300, 2300, -2950, -500, 3145, 0, -947, 3},  // looks at (8504, -2212, 200)
     {8500, 3700, -3250, -350, 3147, 0, -885, 2},  // looks at (8504, -2212, 220)
