@@ -223,7 +223,7 @@ inline constexpr PathKey kGraveyardPath[15] = {
     {5900, -1685, -4655, 640, 2508, 0, 2212, 1},  // down on its cut cross and name
     {6200, -1565, -4669, 580, 2584, 0, 1976, 1},  // the name close
     {7500, -1650, -3300, 420, 3044, 0, 1967, 1},  // down and back: the headstone and the cross standing in the fog
-    {8000, -1440, -3150, 450, 3036, 0, 1898, 1},  // drifting east as the fog closes: the cross slides across the dead tree
+    {8000, -1520, -3720, 470, 3030, 0, 1930, 1},  // pushing in as the fog closes, the cross sliding across the dead tree, onto the flash
 };
 
 }  // namespace layout
