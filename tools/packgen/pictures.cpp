@@ -132,8 +132,10 @@ Picture MakersLogo() {
   const double top = 46 - serif.Above(word), foot = 46;
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 320; ++x) {
-      // The moor behind, darkened round the letters so that they stand clear.
-      Rgb c = Scale(MoorAtNight(x, y), 1 - 0.6 * Clamp(halo.Get(x, y) * 2, 0, 1));
+      // The moor behind, darkened round the letters so that they stand
+      // clear; its sky lit enough that the opening's noise lines, which add
+      // a fixed step to every byte, stand out less from it than from black.
+      Rgb c = Scale(MoorAtNight(x, y), 1.9 * (1 - 0.6 * Clamp(halo.Get(x, y) * 2, 0, 1)));
       c = Mix(c, CardPixel(text, bevel, halo, x, y, top, foot, 0), Clamp(halo.Get(x, y) * 1.5, 0, 1));
       // The band's top and bottom rows fade into the black screen.
       c = Scale(c, Clamp(std::min(y + 1, 64 - y) / 5.0, 0, 1) * 0.85 + 0.15 * text.Get(x, y));
