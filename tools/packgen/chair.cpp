@@ -139,6 +139,14 @@ Mesh Seat() {
   // its sides and the top bar over it: a back resting between them would
   // leave slits of black along its edges as it leans.
   LappedBox(m, kAt + Vec3{-232, kBackFront, kSeat + 30}, kAt + Vec3{232, kBackRear, 1295});
+  // The back's underside (its box's first side) lies inside the seat where
+  // nothing sees it; its bytes go to the flaps' inner faces below.
+  std::erase_if(m.faces, [&](const std::array<uint16_t, 3>& f) { return f[0] < back + 4 && f[0] >= back; });
+  for (auto& f : m.faces)
+    for (uint16_t& i : f)
+      if (i >= back + 4) i = static_cast<uint16_t>(i - 4);
+  m.vertices.erase(m.vertices.begin() + back, m.vertices.begin() + back + 4);
+  m.normals.erase(m.normals.begin() + back, m.normals.begin() + back + 4);
   RotatePart(m, back, kAt + kBackPivot, {1, 0, 0}, kBackLean);  // leaning back a little
   // Leather flaps hang from the seat's sides down to the cross bars, just
   // inside the legs: seen from aside, a front leg and the rear leg behind it
@@ -151,6 +159,10 @@ Mesh Seat() {
     m.Add(kAt + Vec3{x, y0, kSeat + 10});
     m.Quad(a, a + 1, a + 2, a + 3);
     for (int k = 0; k < 4; ++k) m.normals.push_back({s, 0, 0});
+    // Its inner face too: seen from the front, the far flap shows its
+    // inside between the legs, and with one side only the near flap hung
+    // there alone, a panel by one leg.
+    m.Quad(a + 3, a + 2, a + 1, a);
   }
   return m;
 }
@@ -205,7 +217,7 @@ Picture Leather() {
     if (u <= 101) l = 0.08;
     else if (u == 102) l = 0.18;
     else if (u == 193) l = 0.5;
-    else if (u >= 194) l = 0.2;
+    else if (u >= 194) l = 0.1;  // the flaps hang in the seat's shadow
     if (v == TexV(-240) && u > 102 && u < 193) l = 0.4;  // the seat's front face
     Rgb c = tone(Clamp(l + grain, 0, 1));
     // Years of use: the leather rubbed pale where the body presses, and
