@@ -26,7 +26,7 @@ struct GoldenFrame {
 // Three moments of each scene (early, middle, late) on the virtual clock at
 // 12.5 frames per second.
 constexpr GoldenFrame kGolden[] = {
-    {1, 200, 0x54c01022becf1706}, {1, 600, 0x8aaae86f00ae6b32}, {1, 1100, 0x1a3935001fddfe9e},
+    {1, 200, 0xe18604ed35f9213b}, {1, 600, 0x0476ad789b369130}, {1, 1100, 0xd7c1cd9709fbd4e8},
     {2, 400, 0xf4b5ba0a12b8e885}, {2, 2300, 0xe0e8cca222e496e5}, {2, 4200, 0x219aad9ea35ff920},
     {3, 300, 0xdcd094af681507b9}, {3, 1900, 0x62f38b8952f7f06c}, {3, 3500, 0x7536934a4b4ddd92},
     {4, 600, 0x20e47aedd113616c}, {4, 3400, 0x0891cfc2035e47e0}, {4, 6400, 0x9c2c15b4ccae5624},

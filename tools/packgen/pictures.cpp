@@ -141,10 +141,13 @@ Picture MakersLogo() {
       c = Scale(c, Clamp(std::min(y + 1, 64 - y) / 5.0, 0, 1) * 0.85 + 0.15 * text.Get(x, y));
       c = Scale(c, 1 - 0.7 * shadow.Get(x, y));
       c = Mix(c, Hex(0xc8d0d0), under.Get(x, y));
-      // The opening's noise lines add to every byte and wrap past 255, so
-      // no byte goes above 237: a line over the brightest edge light then
-      // brightens it instead of turning it black.
-      p.At(x, y) = {std::min(c.r, 237.0), std::min(c.g, 237.0), std::min(c.b, 237.0)};
+      // The opening's noise lines add 18 to every byte they cross and wrap
+      // past 255: where a row line and a column line cross the brightest
+      // edge light, a byte wrapped to a speck of pure colour. The top of
+      // the range is rolled off below 201, so even three lines meeting
+      // brighten a pixel instead.
+      const auto roll = [](double v) { return v <= 150 ? v : std::min(150 + (v - 150) * 51 / 105, 201.0); };
+      p.At(x, y) = {roll(c.r), roll(c.g), roll(c.b)};
     }
   return p;
 }
