@@ -37,7 +37,7 @@ constexpr GoldenFrame kGolden[] = {
     {9, 400, 0xa6bf15edd0ce47c0}, {9, 2400, 0x8fb7098d014ad178}, {9, 4400, 0xf39689bace50606d},
     {10, 400, 0x3a9bb04af218eafd}, {10, 2500, 0x71103570fb2379bd}, {10, 4700, 0x8c1a1a309eeccc5c},
     {11, 600, 0x343a1022d4d68ff3}, {11, 3500, 0x242e5031bec0853d}, {11, 6400, 0xc1fb997422e098d5},
-    {12, 700, 0x907db87fc5858a63}, {12, 4000, 0x0b41ff59faa11c93}, {12, 7300, 0x2db70b52c95e93fd},
+    {12, 700, 0xf8071b54008b8a0b}, {12, 4000, 0x1087899f4898647b}, {12, 7300, 0x4adeda8ef5e967be},
     {13, 300, 0x3a354fd5feabf3ad}, {13, 900, 0x7b4154879549c35c}, {13, 1700, 0xa9a5e82205110ddb},
 };
 constexpr size_t kCount = sizeof kGolden / sizeof kGolden[0];

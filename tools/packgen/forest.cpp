@@ -234,14 +234,11 @@ Mesh FieldStones() {
   Mesh m;
   constexpr int kStones = 5;
   for (int k = 0; k < kStones; ++k) {
-    const double a = k * 2 * M_PI / kStones + 0.3;
-    // A stone that would stand in the headstone's foot keeps further out.
-    double reach = 1;
-    if (std::hypot(std::cos(a) * 330 + layout::kStonesCentre.x - layout::kHeadstone.x,
-                   std::sin(a) * 560 + layout::kStonesCentre.y - layout::kHeadstone.y) < 400)
-      reach = 1.5;
-    const Vec3 c = OnGround({layout::kStonesCentre.x + int32_t(std::cos(a) * 330 * reach),
-                             layout::kStonesCentre.y + int32_t(std::sin(a) * 560 * reach)});
+    // The ring turned so that the headstone, at the grave's south end,
+    // stands between two stones: one in front of it hid the year.
+    const double a = k * 2 * M_PI / kStones + 0.97;
+    const Vec3 c = OnGround({layout::kStonesCentre.x + int32_t(std::cos(a) * 330),
+                             layout::kStonesCentre.y + int32_t(std::sin(a) * 560)});
     const double s = 80 + 45 * HashUnit(k, 31);
     // Low, broad and rounded, sunk in the ground: a worn top of four
     // corners, leaning a little, over four feet set between them. As bare
