@@ -69,7 +69,7 @@ inline constexpr PathKey kForestGravesPath[20] = {
 // rises to look up into the high chamber as it passes. It barely rolls:
 // on its side the passage's bend no longer reads as one.
 inline constexpr PathKey kTunnelPath[10] = {
-    {0, -1237, -27, 0, 3059, 0, 2435, 0},  // looks at (441, -2514, -60)
+    {0, -1237, -27, 40, 3059, 0, 2435, 0},  // looks at (441, -2514, -20)
     {1000, -1300, -27, 80, 3037, 0, 2412, 1},  // looks at (290, -2571, -80)
     {1500, -1180, -27, 30, 3065, 0, 2458, 1},  // looks at (583, -2454, 0)
     {2000, -1237, -27, 0, 3072, 0, 2435, 1},  // looks at (441, -2514, 0)

@@ -144,18 +144,26 @@ Indexed Rock(uint32_t seed, std::initializer_list<Stop> palette, double crackWid
 // across the passage: broken blocks of their own tone, split by dark
 // cracks, with faint beds through them.
 //
-// In the cracks sit clusters of amber crystal that glow and throw their
+// In the cracks sit clumps of amber crystal that glow and throw their
 // light on the rock close round them: the lights that stream out of the
-// dark, the ones the caption asks the viewer to follow. The rock itself is
-// kept dark, so the passage reads as lit only by them, the glows shrinking
-// into the distance where its depth is; lit brighter, with wide pools,
-// the walls ran together into one smeared orange.
+// dark, the ones the caption asks the viewer to follow. The rock is kept
+// dim, so the passage reads as lit by them, the glows shrinking into the
+// distance where its depth is; lit brighter, with wide pools, the walls
+// ran together into one smeared orange. The crystals come in clumps of
+// uneven sizes: a few alike, evenly spread, the tiling showed them as a
+// grid of dots, like wallpaper.
 Indexed TunnelRock() {
-  const Rgb deep = Hex(0x050302), mid = Hex(0x2c1e12), lit = Hex(0x735638);
+  const Rgb deep = Hex(0x060403), mid = Hex(0x35251a), lit = Hex(0x8a6a48);
   const Rgb glow = Hex(0xff8420), core = Hex(0xfff4c8);
   struct Cluster { double u, v, size; };
-  static constexpr Cluster kClusters[] = {{52, 60, 10}, {180, 34, 8},  {118, 170, 11},
-                                          {222, 214, 8.5}, {16, 150, 7}, {150, 100, 6.5}};
+  std::vector<Cluster> clusters;
+  static constexpr double kClumps[][2] = {{52, 60}, {186, 30}, {118, 176}, {226, 206}, {14, 150}};
+  for (int c = 0; c < 5; ++c)
+    for (int k = 0; k < 2 + c % 3; ++k) {
+      const double a = 2 * M_PI * HashUnit(c, k, 922), reach = k == 0 ? 0 : 7 + 9 * HashUnit(c, k, 923);
+      clusters.push_back({kClumps[c][0] + reach * std::cos(a), kClumps[c][1] + reach * std::sin(a),
+                          k == 0 ? 7 + 5 * HashUnit(c, 924) : 2.5 + 3.5 * HashUnit(c, k, 925)});
+    }
   Picture p = ColourTexture([&](int u, int v) {
     const double wu = u * 5.0 / kTex + 0.4 * TileNoise(u, v, 4, 913, 3), wv = v * 5.0 / kTex + 0.4 * TileNoise(u, v, 4, 914, 3);
     double second;
@@ -169,11 +177,11 @@ Indexed TunnelRock() {
     if (rim < 0.025 + 0.02 * TileNoise(u, v, 16, 920, 2)) l *= 0.45;  // the cracks
     l = Clamp(l, 0, 1);
     Rgb c = l < 0.5 ? Mix(deep, mid, l * 2) : Mix(mid, lit, (l - 0.5) * 2);
-    for (const Cluster& k : kClusters) {
+    for (const Cluster& k : clusters) {
       const double du = std::fmod(u - k.u + 384, 256.0) - 128, dv = std::fmod(v - k.v + 384, 256.0) - 128;
       const double r = std::hypot(du, dv);
       // The light thrown on the rock, warm and wide.
-      const double pool = std::exp(-r * r / 350.0);
+      const double pool = std::exp(-r * r / (30 * k.size));
       c = Rgb{std::min(255.0, c.r * (1 + 1.2 * pool) + 120 * pool), std::min(255.0, c.g * (1 + 0.8 * pool) + 55 * pool),
               c.b * (1 + 0.2 * pool)};
       // The crystal pocket: an uneven heart of glowing stone.
