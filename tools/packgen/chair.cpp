@@ -116,10 +116,10 @@ Mesh Straps() {
 // where the rasterizer leaves a pixel between two sides that only touch,
 // the lip of the other side fills it, in the seat's own colour, instead of
 // the black behind the chair. The lip is far under a pixel wide.
-void LappedBox(Mesh& m, Vec3 lo, Vec3 hi) {
+void LappedBox(Mesh& m, Vec3 lo, Vec3 hi, bool underside = true) {
   constexpr double kLap = 4;
   const size_t first = m.vertices.size();
-  AddBox(m, lo, hi);
+  AddBox(m, lo, hi, underside);
   const Vec3 mid = (lo + hi) * 0.5;
   for (size_t i = first; i < m.vertices.size(); ++i) {
     const Vec3 n = m.normals[i];
@@ -138,15 +138,9 @@ Mesh Seat() {
   // The back stands in the seat's rear edge and reaches into the posts at
   // its sides and the top bar over it: a back resting between them would
   // leave slits of black along its edges as it leans.
-  LappedBox(m, kAt + Vec3{-232, kBackFront, kSeat + 30}, kAt + Vec3{232, kBackRear, 1295});
-  // The back's underside (its box's first side) lies inside the seat where
-  // nothing sees it; its bytes go to the flaps' inner faces below.
-  std::erase_if(m.faces, [&](const std::array<uint16_t, 3>& f) { return f[0] < back + 4 && f[0] >= back; });
-  for (auto& f : m.faces)
-    for (uint16_t& i : f)
-      if (i >= back + 4) i = static_cast<uint16_t>(i - 4);
-  m.vertices.erase(m.vertices.begin() + back, m.vertices.begin() + back + 4);
-  m.normals.erase(m.normals.begin() + back, m.normals.begin() + back + 4);
+  // Its underside lies inside the seat where nothing sees it; its bytes go
+  // to the flaps' inner faces below.
+  LappedBox(m, kAt + Vec3{-232, kBackFront, kSeat + 30}, kAt + Vec3{232, kBackRear, 1295}, false);
   RotatePart(m, back, kAt + kBackPivot, {1, 0, 0}, kBackLean);  // leaning back a little
   // Leather flaps hang from the seat's sides down to the cross bars, just
   // inside the legs: seen from aside, a front leg and the rear leg behind it

@@ -147,11 +147,22 @@ std::vector<EyeSpot> Eyes() {
 }
 
 // Distance from an eye's centre in its own radii, the map wrapping across u.
-double EyeDistance(const EyeSpot& s, int u, int y) {
-  double du = std::fabs(u + 0.5 - s.u);
-  du = std::min(du, kW - du);
-  return std::hypot(du * 1.25, (y + 0.5 - s.y) * 0.8) / s.r;
+// How far column u lies right of an eye's centre, the short way round the
+// column.
+double AcrossFrom(const EyeSpot& s, int u) {
+  double du = u + 0.5 - s.u;
+  if (du > kW / 2.0) du -= kW;
+  if (du < -kW / 2.0) du += kW;
+  return du;
 }
+
+double EyeDistance(const EyeSpot& s, int u, int y) {
+  return std::hypot(AcrossFrom(s, u) * 1.25, (y + 0.5 - s.y) * 0.8) / s.r;
+}
+
+// How deep the flesh's wrinkles run here, 0..1: the heights and the
+// colours' shadows both follow it.
+double WrinkleDepth(int u, int y) { return Clamp(0.5 + Fractal2(u / 8.0, y / 18.0, 522, 2, 16), 0, 1); }
 
 struct FleshPoint {
   double height, eye, du;  // eye: 0 outside, 1 inside the lids; du: across the eye, -1..1
@@ -167,14 +178,11 @@ FleshPoint Flesh(int u, int y) {
       dome = std::max(dome, 26 * std::sqrt(std::max(0.0, 1 - d * d)) + 8 * Clamp(1.5 - d, 0, 0.5));
       if (Clamp((1.05 - d) * 8, 0, 1) > eye) {
         eye = Clamp((1.05 - d) * 8, 0, 1);
-        double dx = u + 0.5 - s.u;
-        if (dx > kW / 2.0) dx -= kW;
-        if (dx < -kW / 2.0) dx += kW;
-        du = Clamp(dx * 1.25 / s.r, -1, 1);
+        du = Clamp(AcrossFrom(s, u) * 1.25 / s.r, -1, 1);
       }
     }
   }
-  const double ribs = RibHeight(u, outline, 10 + 26 * Clamp(0.5 + Fractal2(u / 8.0, y / 18.0, 522, 2, 16), 0, 1)) + 5 * Fractal2(u / 16.0, y / 12.0, 521, 3, 8);
+  const double ribs = RibHeight(u, outline, 10 + 26 * WrinkleDepth(u, y)) + 5 * Fractal2(u / 16.0, y / 12.0, 521, 3, 8);
   return {Clamp(ribs + (outline - ribs) * smooth + dome, 0, 255), eye, du};
 }
 
@@ -203,7 +211,7 @@ Picture FleshColours(const Skin& k) {
       const double mottle = 0.08 * Fractal2(u / 8.0, y / 16.0, 532, 3, 16);
       // The wrinkles are deeper in some places than others, and their
       // shadows with them.
-      const double deep = Clamp(0.5 + Fractal2(u / 8.0, y / 18.0, 522, 2, 16), 0, 1);
+      const double deep = WrinkleDepth(u, y);
       Rgb c = Scale(Mix(k.shadow, k.lit, Clamp(1 - (1 - lit) * (0.35 + 0.65 * deep) + mottle, 0, 1)), row);
       if (k.raw) {
         // Muscle fibres run round the column, row by row, and the light
@@ -221,9 +229,7 @@ Picture FleshColours(const Skin& k) {
       for (const EyeSpot& s : eyes) {
         const double d = EyeDistance(s, u, y);
         lid = std::max(lid, Clamp((1.5 - d) * 2, 0, 1));
-        double du = u + 0.5 - s.u;
-        if (du > kW / 2.0) du -= kW;
-        if (du < -kW / 2.0) du += kW;
+        const double du = AcrossFrom(s, u);
         if (d < 1.5) dx = du / s.r;
         // Raw, each eye weeps blood in two runs down the flesh under it.
         if (k.raw && y + 0.5 > s.y)

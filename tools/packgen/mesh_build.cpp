@@ -53,14 +53,14 @@ void SmoothPartNormals(Mesh& m, size_t first) {
   for (size_t i = first; i < all.size(); ++i) m.normals.push_back(all[i]);
 }
 
-void AddBox(Mesh& m, Vec3 lo, Vec3 hi) {
+void AddBox(Mesh& m, Vec3 lo, Vec3 hi, bool underside) {
   // Each side: an outward axis and its four corners in order round the edge.
   const Vec3 c[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
                      {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
   const int sides[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {3, 0, 4, 7}};
   const Vec3 out[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}};
   if (m.normals.size() != m.vertices.size()) m.normals = SmoothNormals(m);
-  for (int s = 0; s < 6; ++s) {
+  for (int s = underside ? 0 : 1; s < 6; ++s) {  // side 0 is the underside
     const uint32_t a = m.Add(c[sides[s][0]]);
     m.Add(c[sides[s][1]]);
     m.Add(c[sides[s][2]]);

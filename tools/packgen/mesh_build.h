@@ -41,8 +41,9 @@ struct Mesh {
   void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d);  // a-b-c-d round the edge
 };
 
-// A box between two corners with its own four vertices per side (faceted).
-void AddBox(Mesh& m, Vec3 lo, Vec3 hi);
+// A box between two corners with its own four vertices per side (faceted);
+// without its underside where that stands inside something and is never seen.
+void AddBox(Mesh& m, Vec3 lo, Vec3 hi, bool underside = true);
 // A box with shared corners (eight vertices, twelve faces).
 void AddBlock(Mesh& m, Vec3 lo, Vec3 hi);
 // Rings round an axis: ring k has centre base + axis * h[k] and radius r[k],

@@ -469,8 +469,9 @@ Picture Injection() {
 Picture Moor() {
   Picture p(320, 200);
   const double moonX = 284, moonY = 30;
+  const auto farHills = [](double x) { return 112 + 10 * Fractal2(x / 70.0, 0.5, 426, 4); };  // their skyline's row
   for (int x = 0; x < 320; ++x) {
-    const double far = 112 + 10 * Fractal2(x / 70.0, 0.5, 426, 4);
+    const double far = farHills(x);
     const double hills = 126 + 12 * Fractal2(x / 90.0, 0.5, 421, 4);
     const double near = 154 + 9 * Fractal2(x / 50.0, 3.5, 422, 4);
     for (int y = 0; y < 200; ++y) {
@@ -502,7 +503,7 @@ Picture Moor() {
   // Standing stones on the far skyline under the moon, small with distance,
   // black against the lit mist.
   for (const auto [x, h, w] : {std::array<double, 3>{258, 9, 3.5}, {266, 6, 3}, {274, 11, 4}, {283, 6, 3}}) {
-    const double foot = 112 + 10 * Fractal2(x / 70.0, 0.5, 426, 4) + 2;
+    const double foot = farHills(x) + 2;
     Line(p, x, foot, x + 0.6, foot - h, w, Hex(0x080a10));
   }
   // Two dead trees on the near skyline, away from the column: a tall one on

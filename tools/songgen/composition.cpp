@@ -74,8 +74,8 @@ void Bass(Section& s, int from, int to, const Progression& p, int chordRows, std
 }
 
 // Copies a phrase onto a second channel, later and quieter: a tape echo.
-void Echo(Section& s, int row, int step, std::string_view text, int delay, int volume) {
-  s.Phrase(row + delay, kChEcho, kLead, step, text, volume);
+void Echo(Section& s, int row, int step, std::string_view text, int delay, int volume, Instrument in = kLead) {
+  s.Phrase(row + delay, kChEcho, in, step, text, volume);
 }
 
 // --- the sections, one per scene -------------------------------------------
@@ -619,7 +619,7 @@ void Fog(Section& s) {
   // start, a step in the highs after each rest.
   for (int at = 32; at + 64 <= n; at += 128) {
     s.Phrase(at, kChLead, kGlass, 4, at % 256 == 32 ? kThemeA : kThemeB, 40);
-    s.Phrase(at + 6, kChEcho, kGlass, 4, at % 256 == 32 ? kThemeA : kThemeB, 15);
+    Echo(s, at, 4, at % 256 == 32 ? kThemeA : kThemeB, 6, 15, kGlass);
   }
   s.Hold(32, n - 16, kChLead, 'H', 0x31);
   s.Hold(32, n - 16, kChEcho, 'H', 0x21);
